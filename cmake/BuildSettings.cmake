@@ -1,0 +1,44 @@
+# Compiler settings shared by every target, and the build-time configuration of the product.
+add_library(korvane_settings INTERFACE)
+target_compile_options(korvane_settings INTERFACE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+
+option(KORVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(KORVANE_SANITIZE)
+  target_compile_options(korvane_settings INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(korvane_settings INTERFACE -fsanitize=address,undefined)
+endif()
+option(KORVANE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+
+if(WIN32)
+  target_compile_definitions(korvane_settings INTERFACE UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000 NOMINMAX WIN32_LEAN_AND_MEAN)
+  target_link_options(korvane_settings INTERFACE -static)
+  add_library(korvane_windows_libs INTERFACE)
+  # bcrypt before ncrypt, or the BCrypt functions are imported from ncrypt.dll.
+  target_link_libraries(korvane_windows_libs INTERFACE crypt32 bcrypt ncrypt winhttp advapi32 shell32 ole32 uuid comctl32 comdlg32 user32 gdi32)
+endif()
+
+# Build-time configuration. The origins are placeholders under the reserved .example domain.
+set(KORVANE_BUILD_SUFFIX "" CACHE STRING "Build metadata appended to the version after '+' (for instance the commit id)")
+set(KORVANE_PRODUCTION_ORIGIN "https://sign.korvane.example" CACHE STRING "The production web application's origin")
+set(KORVANE_DEVELOPMENT_ORIGINS "https://sign-dev.korvane.example;https://localhost.korvane.example;https://local.korvane.example" CACHE STRING "The three development origins, in order")
+
+if(KORVANE_BUILD_SUFFIX STREQUAL "")
+  execute_process(COMMAND git rev-parse --short=12 HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE KORVANE_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(KORVANE_COMMIT)
+    set(KORVANE_INFORMATIONAL_VERSION "${PROJECT_VERSION}+${KORVANE_COMMIT}")
+  else()
+    set(KORVANE_INFORMATIONAL_VERSION "${PROJECT_VERSION}")
+  endif()
+else()
+  set(KORVANE_INFORMATIONAL_VERSION "${PROJECT_VERSION}+${KORVANE_BUILD_SUFFIX}")
+endif()
+
+list(LENGTH KORVANE_DEVELOPMENT_ORIGINS _dev_count)
+if(NOT _dev_count EQUAL 3)
+  message(FATAL_ERROR "KORVANE_DEVELOPMENT_ORIGINS must list exactly three origins")
+endif()
+list(GET KORVANE_DEVELOPMENT_ORIGINS 0 KORVANE_DEVELOPMENT_ORIGIN_1)
+list(GET KORVANE_DEVELOPMENT_ORIGINS 1 KORVANE_DEVELOPMENT_ORIGIN_2)
+list(GET KORVANE_DEVELOPMENT_ORIGINS 2 KORVANE_DEVELOPMENT_ORIGIN_3)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildConfig.h.in ${PROJECT_BINARY_DIR}/generated/BuildConfig.h @ONLY)

@@ -1,0 +1,25 @@
+# korvane_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY]): one GoogleTest program registered with CTest.
+# On the Windows target CTest runs it through the Wine emulator; DISPLAY marks tests that need Xvfb.
+function(korvane_add_test name)
+  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE korvane_core ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(ARG_DISPLAY)
+    set_tests_properties(${name} PROPERTIES LABELS display)
+  endif()
+endfunction()
+
+# korvane_add_fuzzer(NAME SOURCES ...): a libFuzzer target, built only with KORVANE_FUZZ.
+function(korvane_add_fuzzer name)
+  if(NOT KORVANE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE korvane_core)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_FUZZERS ${name})
+endfunction()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Korvane::Pallox::Core::Protocol {
+
+// A caller handed an unusable argument; ParamName names the parameter.
+class ArgumentException : public std::invalid_argument {
+public:
+    ArgumentException(const std::string& message, std::string paramName)
+        : std::invalid_argument(message), paramName_(std::move(paramName)) {}
+    [[nodiscard]] const std::string& ParamName() const noexcept { return paramName_; }
+
+private:
+    std::string paramName_;
+};
+
+// A required argument was missing (a null pointer or an absent value).
+class ArgumentNullException : public ArgumentException {
+public:
+    explicit ArgumentNullException(const std::string& paramName)
+        : ArgumentException("Value cannot be null. (Parameter '" + paramName + "')", paramName) {}
+};
+
+// An operation stopped because its stop token was triggered (or for a reason of its own).
+class OperationCanceledException : public std::runtime_error {
+public:
+    OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
+    explicit OperationCanceledException(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A stream could not be read, written or flushed.
+class IOException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace Korvane::Pallox::Core::Protocol

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <stdexcept>
+#include <string_view>
+
+namespace Korvane::Pallox::Core::Protocol {
+
+// Protocol texts are UTF-16 so that lengths and code units are exact; UTF-8 exists only at the edges
+// (JSON bytes, console, files).
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// Thrown when bytes that must be UTF-8 are not.
+class InvalidUtf8Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Strict decoding: overlong forms, surrogates and values above U+10FFFF are refused.
+[[nodiscard]] Text Utf16FromUtf8(std::string_view utf8);
+// A lone surrogate is written as U+FFFD, since UTF-8 cannot carry it.
+[[nodiscard]] std::string Utf8FromUtf16(TextView utf16);
+
+} // namespace Korvane::Pallox::Core::Protocol

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Sets everything up and runs the whole test suite: the Windows build under Wine, the Windows-free
+# core under sanitizers, and a short fuzzing run over the seed corpus.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+bash tools/setup.sh
+
+jobs=$(nproc)
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+
+echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+ctest --preset native
+
+echo "== fuzzing smoke run"
+bash tools/fuzz.sh "$root/build/native" 20
+
+echo "== Windows tests under Wine"
+export KORVANE_BUILD_DIR="$root/build/windows"
+# shellcheck source=tools/wine-session.sh
+source tools/wine-session.sh
+korvane_wine_session_start
+ctest --preset windows
