@@ -1,11 +1,10 @@
 #pragma once
 
-#include <windows.h>
-#include <wincrypt.h>
-
 #include <cstdint>
 #include <span>
 #include <vector>
+#include <wincrypt.h>
+#include <windows.h>
 
 namespace Korvane::Pallox::Core::Certificates {
 

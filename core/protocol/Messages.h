@@ -3,7 +3,6 @@
 #include "core/protocol/Text.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <vector>
 

@@ -20,7 +20,8 @@ TEST(Text, RefusesMalformedUtf8) {
 }
 
 TEST(Text, WritesALoneSurrogateAsReplacementCharacter) {
-    EXPECT_EQ(Utf8FromUtf16(Text{u'a', char16_t{0xD800}, u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8FromUtf16(Text{u'a', char16_t{0xD800}, u'b'}), "a\xEF\xBF\xBD"
+                                                                 "b");
 }
 
 } // namespace

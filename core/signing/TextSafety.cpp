@@ -5,9 +5,8 @@
 namespace Korvane::Pallox::Core::Signing {
 
 bool TextSafety::IsUnsafeChar(char16_t unit) noexcept {
-    return unit <= 0x001F || (unit >= 0x007F && unit <= 0x009F) || unit == 0x061C || unit == 0x200E ||
-           unit == 0x200F || (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069) ||
-           unit == 0x2028 || unit == 0x2029;
+    return unit <= 0x001F || (unit >= 0x007F && unit <= 0x009F) || unit == 0x061C || unit == 0x200E || unit == 0x200F ||
+           (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069) || unit == 0x2028 || unit == 0x2029;
 }
 
 bool TextSafety::ContainsUnsafeChar(Protocol::TextView value) noexcept {

@@ -13,7 +13,7 @@ TEST(TextSafety, ClassifiesEachCodeUnit) {
     const Case cases[] = {
         {0x0000, true},  {0x0009, true},  {0x000A, true},  {0x001F, true},  {0x0020, false}, {0x007E, false},
         {0x007F, true},  {0x0080, true},  {0x009F, true},  {0x00A0, false}, {0x00E9, false}, {0x061B, false},
-        {0x061C, true},  {0x200B, false}, {0x200D, false}, {0x200E, true},  {0x200F, true},  {0x2029 + 1, false},
+        {0x061C, true},  {0x200B, false}, {0x200D, false}, {0x200E, true},  {0x200F, true},  {0x2027, false},
         {0x202A, true},  {0x202E, true},  {0x202F, false}, {0x2060, false}, {0x2065, false}, {0x2066, true},
         {0x2069, true},  {0x206A, false}, {0x2028, true},  {0x2029, true},  {0xD83D, false}, {0xDE00, false},
         {0xFEFF, false}, {0xFFFD, false},
