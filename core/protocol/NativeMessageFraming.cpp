@@ -43,7 +43,7 @@ Frame EndOfStream(std::int64_t declaredLength) {
 
 } // namespace
 
-Frame NativeMessageFraming::Read(IInputStream& input, std::stop_token stopToken, std::int32_t maxPayloadLength) {
+Frame NativeMessageFraming::Read(IInputStream& input, const std::stop_token& stopToken, std::int32_t maxPayloadLength) {
     std::array<std::uint8_t, HeaderLength> header{};
     if (ReadFully(input, header, stopToken) < HeaderLength) {
         return EndOfStream(0);
@@ -66,7 +66,7 @@ Frame NativeMessageFraming::Read(IInputStream& input, std::stop_token stopToken,
 }
 
 void NativeMessageFraming::Write(IOutputStream& output, std::span<const std::uint8_t> payload,
-                                 std::stop_token stopToken) {
+                                 const std::stop_token& stopToken) {
     if (payload.size() > MaxWritePayloadLength) {
         throw PalloxException::InvalidArgument("Message of " + std::to_string(payload.size()) + " bytes exceeds the " +
                                                std::to_string(MaxWritePayloadLength) + "-byte limit.");
@@ -77,7 +77,7 @@ void NativeMessageFraming::Write(IOutputStream& output, std::span<const std::uin
     output.Flush(stopToken);
 }
 
-bool NativeMessageFraming::Drain(IInputStream& input, std::int64_t count, std::stop_token stopToken) {
+bool NativeMessageFraming::Drain(IInputStream& input, std::int64_t count, const std::stop_token& stopToken) {
     const RentedBuffer buffer = BufferPool::Shared().Rent();
     const std::span<std::uint8_t> scratch = buffer.Bytes();
     std::int64_t remaining = count;

@@ -17,14 +17,15 @@ public:
     static constexpr std::size_t MaxWritePayloadLength = 1048576;
 
     // Reads one frame. A payload longer than maxPayloadLength is read away so the next frame stays in step.
-    [[nodiscard]] static Frame Read(IInputStream& input, std::stop_token stopToken, std::int32_t maxPayloadLength);
+    [[nodiscard]] static Frame Read(IInputStream& input, const std::stop_token& stopToken,
+                                    std::int32_t maxPayloadLength);
 
     // Writes the header and the payload as two writes, then flushes. A payload above
     // MaxWritePayloadLength is refused with ERR_INVALID_ARGUMENT before anything is written.
-    static void Write(IOutputStream& output, std::span<const std::uint8_t> payload, std::stop_token stopToken);
+    static void Write(IOutputStream& output, std::span<const std::uint8_t> payload, const std::stop_token& stopToken);
 
     // Reads and discards count bytes through one pooled buffer; false when the input ends first.
-    [[nodiscard]] static bool Drain(IInputStream& input, std::int64_t count, std::stop_token stopToken);
+    [[nodiscard]] static bool Drain(IInputStream& input, std::int64_t count, const std::stop_token& stopToken);
 };
 
 } // namespace Korvane::Pallox::Core::Protocol

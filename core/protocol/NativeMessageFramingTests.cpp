@@ -34,10 +34,6 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-Bytes Filled(std::size_t count, std::uint8_t value) {
-    return Bytes(count, value);
-}
-
 Bytes FrameBytes(const Bytes& payload) {
     return Concat({Header(static_cast<std::uint32_t>(payload.size())), payload});
 }
@@ -56,10 +52,10 @@ TEST(NativeMessageFraming, ReadsOneFrameFromEachInput) {
         {"three header bytes", {0x01, 0x00, 0x00}, FrameKind::EndOfStream, 0, {}},
         {"zero length", Header(0), FrameKind::Message, 0, {}},
         {"one byte", FrameBytes({0x7B}), FrameKind::Message, 1, {0x7B}},
-        {"at the maximum", FrameBytes(Filled(8, 0x31)), FrameKind::Message, 8, Filled(8, 0x31)},
-        {"one above the maximum", FrameBytes(Filled(9, 0x31)), FrameKind::Oversized, 9, {}},
-        {"ends inside an allowed payload", Concat({Header(5), Filled(3, 0x31)}), FrameKind::EndOfStream, 5, {}},
-        {"ends inside an oversized payload", Concat({Header(9), Filled(4, 0x31)}), FrameKind::EndOfStream, 9, {}},
+        {"at the maximum", FrameBytes(Bytes(8, 0x31)), FrameKind::Message, 8, Bytes(8, 0x31)},
+        {"one above the maximum", FrameBytes(Bytes(9, 0x31)), FrameKind::Oversized, 9, {}},
+        {"ends inside an allowed payload", Concat({Header(5), Bytes(3, 0x31)}), FrameKind::EndOfStream, 5, {}},
+        {"ends inside an oversized payload", Concat({Header(9), Bytes(4, 0x31)}), FrameKind::EndOfStream, 9, {}},
         {"oversized header alone", Header(0xFFFFFFFF), FrameKind::EndOfStream, 4294967295, {}},
     };
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
@@ -76,9 +72,9 @@ TEST(NativeMessageFraming, ReadsOneFrameFromEachInput) {
 }
 
 TEST(NativeMessageFraming, StaysInStepAcrossFramesOfEveryKind) {
-    const Bytes allowed = Filled(8, 0x41);
+    const Bytes allowed = Bytes(8, 0x41);
     MemoryInputStream input(
-        Concat({Header(0), FrameBytes(allowed), FrameBytes(Filled(9, 0x42)), FrameBytes({0x43}), {0x01, 0x02}}), 2);
+        Concat({Header(0), FrameBytes(allowed), FrameBytes(Bytes(9, 0x42)), FrameBytes({0x43}), {0x01, 0x02}}), 2);
 
     EXPECT_EQ(NativeMessageFraming::Read(input, {}, SmallMax).Kind, FrameKind::Message);
     EXPECT_EQ(*NativeMessageFraming::Read(input, {}, SmallMax).Payload, allowed);
@@ -91,7 +87,7 @@ TEST(NativeMessageFraming, StaysInStepAcrossFramesOfEveryKind) {
 }
 
 TEST(NativeMessageFraming, FramesWithoutPayloadShareOneEmptyPayload) {
-    MemoryInputStream input(Concat({Header(0), FrameBytes(Filled(9, 0))}));
+    MemoryInputStream input(Concat({Header(0), FrameBytes(Bytes(9, 0))}));
     EXPECT_EQ(NativeMessageFraming::Read(input, {}, SmallMax).Payload, Frame::EmptyPayload());
     EXPECT_EQ(NativeMessageFraming::Read(input, {}, SmallMax).Payload, Frame::EmptyPayload());
     EXPECT_EQ(NativeMessageFraming::Read(input, {}, SmallMax).Payload, Frame::EmptyPayload());
@@ -109,7 +105,7 @@ TEST(NativeMessageFraming, PayloadsCompareByIdentity) {
 
 TEST(NativeMessageFraming, HostLimitIsInclusive) {
     constexpr std::int32_t hostMax = 65536;
-    MemoryInputStream input(Concat({FrameBytes(Filled(65536, 0x20)), FrameBytes(Filled(65537, 0x20))}), 4096);
+    MemoryInputStream input(Concat({FrameBytes(Bytes(65536, 0x20)), FrameBytes(Bytes(65537, 0x20))}), 4096);
     const Frame atLimit = NativeMessageFraming::Read(input, {}, hostMax);
     EXPECT_EQ(atLimit.Kind, FrameKind::Message);
     EXPECT_EQ(atLimit.Payload->size(), 65536U);
@@ -150,14 +146,14 @@ TEST(NativeMessageFraming, DrainReportsWhetherTheWholeCountArrived) {
     const Case cases[] = {{-1, true, 0}, {0, true, 0}, {1, true, 1}, {40000, true, 40000}, {40001, false, 40000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        MemoryInputStream input(Filled(40000, 0x55));
+        MemoryInputStream input(Bytes(40000, 0x55));
         EXPECT_EQ(NativeMessageFraming::Drain(input, c.count, {}), c.drained);
         EXPECT_EQ(input.Position(), c.position);
     }
 }
 
 TEST(NativeMessageFraming, DrainReturnsItsBufferToThePoolWhenTheStreamFails) {
-    MemoryInputStream input(Filled(100, 0));
+    MemoryInputStream input(Bytes(100, 0));
     input.FailAtEnd();
     EXPECT_THROW((void)NativeMessageFraming::Drain(input, 1000, {}), IOException);
     const RentedBuffer next = BufferPool::Shared().Rent();
@@ -176,7 +172,7 @@ TEST(NativeMessageFraming, ReadPropagatesStreamFailureAndCancellation) {
 }
 
 TEST(NativeMessageFraming, WritesHeaderAndPayloadAsTwoWritesThenFlushes) {
-    const Bytes payload = Filled(0x1234, 0x61);
+    const Bytes payload = Bytes(0x1234, 0x61);
     RecordingOutputStream output;
     NativeMessageFraming::Write(output, payload, {});
     const std::vector<Event> expected = {
@@ -195,7 +191,7 @@ TEST(NativeMessageFraming, WritesEmptyPayloadAsZeroHeader) {
 
 TEST(NativeMessageFraming, WritesAPayloadAtTheLimit) {
     RecordingOutputStream output;
-    NativeMessageFraming::Write(output, Filled(1048576, 0x20), {});
+    NativeMessageFraming::Write(output, Bytes(1048576, 0x20), {});
     EXPECT_EQ(output.Events().front().Bytes, (Bytes{0x00, 0x00, 0x10, 0x00}));
     EXPECT_EQ(output.Events().at(1).Bytes.size(), 1048576U);
 }
@@ -203,7 +199,7 @@ TEST(NativeMessageFraming, WritesAPayloadAtTheLimit) {
 TEST(NativeMessageFraming, RefusesAPayloadAboveTheLimitAndWritesNothing) {
     RecordingOutputStream output;
     try {
-        NativeMessageFraming::Write(output, Filled(1048577, 0x20), {});
+        NativeMessageFraming::Write(output, Bytes(1048577, 0x20), {});
         FAIL() << "no refusal";
     } catch (const PalloxException& refusal) {
         EXPECT_EQ(refusal.Code(), "ERR_INVALID_ARGUMENT");
