@@ -1,0 +1,19 @@
+#include "core/protocol/PalloxProtocol.h"
+
+#include "BuildConfig.h"
+
+namespace Korvane::Pallox::Core::Protocol {
+
+const Text& PalloxProtocol::Version() {
+    static const Text version = VersionFromInformational(BuildConfig::InformationalVersion);
+    return version;
+}
+
+Text VersionFromInformational(std::optional<std::string_view> informationalVersion) {
+    if (!informationalVersion || informationalVersion->empty()) {
+        return u"0.0.0";
+    }
+    return Utf16FromUtf8(informationalVersion->substr(0, informationalVersion->find('+')));
+}
+
+} // namespace Korvane::Pallox::Core::Protocol
