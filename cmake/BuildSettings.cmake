@@ -8,6 +8,10 @@ if(KORVANE_SANITIZE)
   target_link_options(korvane_settings INTERFACE -fsanitize=address,undefined)
 endif()
 option(KORVANE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(KORVANE_FUZZ)
+  # Coverage feedback for the fuzzers must reach into the code they exercise, not just the targets.
+  target_compile_options(korvane_settings INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 if(WIN32)
   target_compile_definitions(korvane_settings INTERFACE UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000 NOMINMAX WIN32_LEAN_AND_MEAN)
