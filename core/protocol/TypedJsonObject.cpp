@@ -14,13 +14,13 @@ namespace {
 
 } // namespace
 
-TypedJsonObject::TypedJsonObject(const JsonElement& object, std::string label, std::string pathPrefix,
+TypedJsonObject::TypedJsonObject(const JsonElement& object, std::string_view label, std::string pathPrefix,
                                  std::initializer_list<std::string_view> declared)
     : object_(object), pathPrefix_(std::move(pathPrefix)) {
     for (const auto& member : object_.items()) {
         if (std::find(declared.begin(), declared.end(), member.key()) == declared.end()) {
-            throw JsonFormatException("unknown member '" + PrintableForDescription(member.key()) + "' in " + label +
-                                      ".");
+            throw JsonFormatException("unknown member '" + PrintableForDescription(member.key()) + "' in " +
+                                      std::string(label) + ".");
         }
     }
 }

@@ -17,7 +17,7 @@ class TypedJsonObject {
 public:
     // `label` names the object in fault descriptions ("the request", "hashes[0]"); `pathPrefix` is put
     // before its member names there ("" or "hashes[0].").
-    TypedJsonObject(const JsonElement& object, std::string label, std::string pathPrefix,
+    TypedJsonObject(const JsonElement& object, std::string_view label, std::string pathPrefix,
                     std::initializer_list<std::string_view> declared);
 
     [[nodiscard]] std::optional<Text> ReadText(std::string_view name) const;
