@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <span>
 #include <vector>
-#include <wincrypt.h>
+// windows.h must come first: wincrypt.h relies on its types.
+// clang-format off
 #include <windows.h>
+#include <wincrypt.h>
+// clang-format on
 
 namespace Korvane::Pallox::Core::Certificates {
 
