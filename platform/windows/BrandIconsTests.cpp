@@ -28,7 +28,7 @@ TEST(BrandIcons, ResourceIsTheWholeIconFileWithThreeImages) {
 
 TEST(BrandIcons, CreateIconMakesAnIconOfTheAskedSize) {
     for (const std::int32_t size : {16, 20, 24, 32, 40, 48, 64}) {
-        const HICON icon = BrandIcons::CreateIcon(size);
+        HICON icon = BrandIcons::CreateIcon(size);
         ASSERT_NE(icon, nullptr) << size;
         const SIZE made = IconSize(icon);
         EXPECT_EQ(made.cx, size);
@@ -47,7 +47,7 @@ TEST(BrandIcons, LoadMakesTheSystemSmallAndLargeSizesAndDisposeReleasesThem) {
         ASSERT_NE(icons.Large(), nullptr);
         EXPECT_EQ(IconSize(icons.Small()).cx, GetSystemMetricsForDpi(SM_CXSMICON, effective)) << dpi;
         EXPECT_EQ(IconSize(icons.Large()).cx, GetSystemMetricsForDpi(SM_CXICON, effective)) << dpi;
-        const HICON smallIcon = icons.Small();
+        HICON smallIcon = icons.Small();
         icons.Dispose();
         EXPECT_EQ(icons.Small(), nullptr);
         EXPECT_EQ(icons.Large(), nullptr);

@@ -8,13 +8,15 @@
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
-const PasswordDialogTexts Texts{u"Certificate password",
-                                u"Enter the certificate password",
-                                u"File:",
-                                u"Password",
-                                u"Only used here.",
-                                u"Open certificate",
-                                u"Cancel"};
+PasswordDialogTexts Texts() {
+    return PasswordDialogTexts{u"Certificate password",
+                               u"Enter the certificate password",
+                               u"File:",
+                               u"Password",
+                               u"Only used here.",
+                               u"Open certificate",
+                               u"Cancel"};
+}
 
 INT_PTR CALLBACK IgnoreMessages(HWND /*hwnd*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
     return FALSE;
@@ -64,7 +66,7 @@ std::vector<std::tuple<int, std::wstring, std::wstring>> Controls(HWND dialog) {
 
 TEST(DialogTemplateOnWindows, PasswordDialogComesUpWithEveryControl) {
     const CreatedDialog dialog(
-        DialogTemplate::ForPassword(Texts, u"contrato.p12", Core::Protocol::Text(u"Wrong password.")));
+        DialogTemplate::ForPassword(Texts(), u"contrato.p12", Core::Protocol::Text(u"Wrong password.")));
     ASSERT_NE(dialog.Handle(), nullptr) << GetLastError();
     EXPECT_EQ(TextOf(dialog.Handle()), L"Korvane Varirovarove \u2014 Certificate password");
     const std::vector<std::tuple<int, std::wstring, std::wstring>> expected{
@@ -80,7 +82,7 @@ TEST(DialogTemplateOnWindows, PasswordDialogComesUpWithEveryControl) {
     };
     EXPECT_EQ(Controls(dialog.Handle()), expected);
 
-    const HWND edit = GetDlgItem(dialog.Handle(), 205);
+    HWND edit = GetDlgItem(dialog.Handle(), 205);
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(edit, GWL_STYLE));
     EXPECT_EQ(style & (ES_PASSWORD | WS_TABSTOP | WS_CHILD), static_cast<DWORD>(ES_PASSWORD | WS_TABSTOP | WS_CHILD));
     const auto dialogStyle = static_cast<DWORD>(GetWindowLongPtrW(dialog.Handle(), GWL_STYLE));

@@ -69,8 +69,8 @@ TEST(WindowChrome, GivesTheWindowItsTaskbarButtonIconsAndPlaceOverTheOwner) {
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window.Handle(), GWL_EXSTYLE));
     EXPECT_EQ(exStyle & WS_EX_APPWINDOW, static_cast<DWORD>(WS_EX_APPWINDOW));
     EXPECT_EQ(exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST), 0U);
-    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window.Handle(), WM_GETICON, ICON_SMALL, 0)), icons.Small());
-    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window.Handle(), WM_GETICON, ICON_BIG, 0)), icons.Large());
+    EXPECT_EQ(SendMessageW(window.Handle(), WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icons.Small()));
+    EXPECT_EQ(SendMessageW(window.Handle(), WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icons.Large()));
     EXPECT_EQ(window.Rect().left, 250);
     EXPECT_EQ(window.Rect().top, 200);
     EXPECT_EQ(GetWindow(window.Handle(), GW_OWNER), nullptr);
@@ -99,10 +99,10 @@ TEST(CenterOnOwner, KeepsTheWindowInsideTheOwnersWorkArea) {
 
 TEST(CenterOnOwner, WithoutALiveOwnerTheWindowStaysWhereItIs) {
     TestWindow gone(RECT{100, 100, 700, 500}, 0);
-    const HWND goneHandle = gone.Handle();
+    HWND goneHandle = gone.Handle();
     gone.Destroy();
     const TestWindow window(RECT{40, 30, 340, 230}, 0);
-    for (const HWND owner : {static_cast<HWND>(nullptr), goneHandle}) {
+    for (HWND owner : {static_cast<HWND>(nullptr), goneHandle}) {
         WindowChrome::CenterOnOwner(window.Handle(), owner);
         EXPECT_EQ(window.Rect().left, 40);
         EXPECT_EQ(window.Rect().top, 30);
@@ -122,7 +122,7 @@ TEST(BringToFront, LogsTheWindowStateWithTheForegroundOutcome) {
 
 TEST(BringToFront, RefusedForegroundFlashesAndSaysSo) {
     TestWindow gone(RECT{0, 0, 300, 200}, 0);
-    const HWND goneHandle = gone.Handle();
+    HWND goneHandle = gone.Handle();
     gone.Destroy();
     CaptureStderr();
     EXPECT_FALSE(WindowChrome::BringToFront(goneHandle, u"confirmacao"));
