@@ -10,10 +10,6 @@
 
 namespace Korvane::Pallox::Core::Signing {
 
-// The system's message for an HRESULT as FormatMessageW gives it, without the trailing line break;
-// "Unknown error (0x...)" when the system has none.
-[[nodiscard]] std::string SystemErrorMessage(HRESULT hResult);
-
 [[nodiscard]] CryptographicException CryptographicErrorFromHResult(HRESULT hResult);
 // For CryptoAPI calls, which report through GetLastError.
 [[nodiscard]] CryptographicException CryptographicErrorFromLastError();

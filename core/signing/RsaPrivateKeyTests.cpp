@@ -3,6 +3,7 @@
 #include "core/signing/HashSigning.h"
 #include "core/signing/RsaPrivateKey.h"
 #include "core/signing/SigningTestKeys.h"
+#include "platform/windows/SystemErrorMessage.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -144,7 +145,7 @@ TEST(RsaPrivateKeyFactory, ThrowsWhenTheKeyCannotBeOpened) {
     } catch (const CryptographicException& e) {
         // The code itself is the platform's: a missing key set on Windows, a missing key property under Wine.
         EXPECT_LT(e.HResult(), 0);
-        EXPECT_EQ(e.Message(), SystemErrorMessage(e.HResult()));
+        EXPECT_EQ(e.Message(), Platform::Windows::SystemErrorMessage(e.HResult()));
     }
 }
 
