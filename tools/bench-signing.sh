@@ -6,6 +6,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target signing_benchmark >/dev/null
+fixtures="$root/build/windows/fixtures"
+[[ -f "$fixtures/password.p12" ]] || bash tests/fixtures/make-fixtures.sh "$fixtures" >/dev/null
+export KORVANE_FIXTURES="Z:${fixtures//\//\\}"
 export KORVANE_BUILD_DIR="$root/build/windows"
 # shellcheck source=tools/wine-session.sh
 source tools/wine-session.sh

@@ -1,15 +1,20 @@
 // Measures HashSigning::SignSha256 against the bare platform sign-then-verify with the same RSA-2048 key,
-// through each signing path. Prints signatures per second and the ratio of the two times.
+// through each signing path, and the time to load a PKCS#12 file of one key pair. Prints signatures per
+// second with the ratio of the two times, and milliseconds per load.
 
+#include "core/certificates/Pkcs12LoadResult.h"
 #include "core/signing/HashSigning.h"
 #include "core/signing/RsaPrivateKey.h"
 #include "core/signing/SigningTestKeys.h"
+#include "tests/support/FixtureFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +71,19 @@ void BareCryptoApiSignAndVerify(HCRYPTPROV provider, DWORD keySpec, HCRYPTKEY pu
             "CryptVerifySignature");
 }
 
+void ReportPkcs12Load(int iterations) {
+    using Korvane::Pallox::Core::Certificates::Pkcs12LoadResult;
+    using Korvane::Pallox::Core::Certificates::Pkcs12LoadStatus;
+    const std::vector<std::uint8_t> file = Korvane::Pallox::Tests::ReadFixture("password.p12");
+    const Korvane::Pallox::Core::Protocol::SecretText password(
+        std::u16string_view(Korvane::Pallox::Tests::FixturePassword));
+    const double perSecond = PerSecond(iterations, [&] {
+        Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, &password);
+        Require(result.Status() == Pkcs12LoadStatus::Ok, "load password.p12");
+    });
+    std::printf("PKCS#12 load of one key pair (password.p12, %zu bytes): %.2f ms\n", file.size(), 1000.0 / perSecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +109,7 @@ int main(int argc, char** argv) {
     const double capiBare = PerSecond(
         iterations, [&] { BareCryptoApiSignAndVerify(container.Provider(), AT_KEYEXCHANGE, publicKey.Get()); });
     Report("CryptoAPI", capiProduct, capiBare);
+
+    ReportPkcs12Load(std::max(1, iterations / 10));
     return 0;
 }
