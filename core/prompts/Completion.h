@@ -124,6 +124,18 @@ public:
     // when it is already set. A continuation must not throw.
     void OnCompleted(std::function<void()> continuation) const { state_->OnCompleted(std::move(continuation)); }
 
+    // Like OnCompleted, but only when the operation fails, and with its failure (which counts as observed).
+    void OnFailed(std::function<void(const std::exception_ptr&)> continuation) const {
+        // Weak, so that a pending operation nobody completes does not keep itself alive.
+        state_->OnCompleted([weak = std::weak_ptr(state_), continuation = std::move(continuation)] {
+            if (const auto state = weak.lock()) {
+                if (const auto failure = state->Failure()) {
+                    continuation(failure);
+                }
+            }
+        });
+    }
+
 private:
     template <typename> friend class Promise;
     explicit Completion(std::shared_ptr<Detail::CompletionState<T>> state) : state_(std::move(state)) {}
