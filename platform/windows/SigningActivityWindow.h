@@ -21,7 +21,7 @@ struct SigningWindowStart {
     using WindowFactory = std::function<std::shared_ptr<HelperDialogHost>(const Core::Prompts::PromptTexts&, HWND)>;
 
     std::chrono::milliseconds Wait{3000};
-    WindowFactory CreateWindow = &HelperDialogHost::CreateModeless;
+    WindowFactory MakeWindow = &HelperDialogHost::CreateModeless;
 };
 
 // The window shown while a key of the user's store signs, so that a smart card's PIN prompt has a
