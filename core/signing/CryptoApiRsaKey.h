@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/signing/CryptoApiHandles.h"
+#include "core/signing/RsaPublicKeyVerifier.h"
 
 #include <cstdint>
 #include <span>
@@ -26,7 +27,8 @@ public:
                                   std::span<const std::uint8_t> signature) const;
 
 private:
-    CryptoApiRsaKey(CryptProvider original, CryptProvider hashing, DWORD keySpec, CryptKey publicKey) noexcept;
+    CryptoApiRsaKey(CryptProvider original, CryptProvider hashing, DWORD keySpec,
+                    RsaPublicKeyVerifier verifier) noexcept;
 
     [[nodiscard]] HCRYPTPROV HashingProvider() const noexcept;
     [[nodiscard]] CryptHash CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const;
@@ -34,7 +36,7 @@ private:
     CryptProvider original_;
     CryptProvider hashing_;
     DWORD keySpec_ = 0;
-    CryptKey publicKey_;
+    RsaPublicKeyVerifier verifier_;
 };
 
 } // namespace Korvane::Pallox::Core::Signing

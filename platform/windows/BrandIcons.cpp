@@ -61,7 +61,7 @@ HICON BrandIcons::CreateIcon(std::int32_t size) {
 
 std::optional<std::vector<std::uint8_t>> BrandIcons::ReadResource() {
     const HMODULE executable = GetModuleHandleW(nullptr);
-    const HRSRC resource = FindResourceW(executable, ResourceName, RT_RCDATA);
+    HRSRC resource = FindResourceW(executable, ResourceName, RT_RCDATA);
     if (resource == nullptr) {
         return std::nullopt;
     }

@@ -10,13 +10,15 @@ namespace {
 using Core::Protocol::Text;
 using ::testing::ElementsAreArray;
 
-const PasswordDialogTexts EnglishPassword{u"Certificate password",
-                                          u"Enter the certificate password",
-                                          u"File:",
-                                          u"Password",
-                                          u"The password is only used on this computer to open the file.",
-                                          u"Open certificate",
-                                          u"Cancel"};
+PasswordDialogTexts EnglishTexts() {
+    return PasswordDialogTexts{u"Certificate password",
+                               u"Enter the certificate password",
+                               u"File:",
+                               u"Password",
+                               u"The password is only used on this computer to open the file.",
+                               u"Open certificate",
+                               u"Cancel"};
+}
 
 DialogItem Item(std::int32_t id, std::uint16_t ordinal, Text text, std::uint32_t style, std::int16_t x, std::int16_t y,
                 std::int16_t cx, std::int16_t cy) {
@@ -70,14 +72,14 @@ TEST(DialogTemplateBytes, RefusesWhatTheFormatCannotCarry) {
 }
 
 TEST(PasswordDialogLayout, WithoutWrongPasswordLine) {
-    const DialogTemplate dialog = DialogTemplate::ForPassword(EnglishPassword, u"contrato.p12", std::nullopt);
+    const DialogTemplate dialog = DialogTemplate::ForPassword(EnglishTexts(), u"contrato.p12", std::nullopt);
     const std::vector<DialogItem> expected{
         Item(200, DialogClass::Static, u"", 0x0D, 0, 0, 280, 3),
         Item(201, DialogClass::Static, u"Enter the certificate password", 0x80, 14, 14, 252, 16),
         Item(202, DialogClass::Static, u"File: contrato.p12", 0x4080, 14, 34, 252, 10),
         Item(204, DialogClass::Static, u"&Password:", 0, 14, 50, 252, 10),
         Item(205, DialogClass::Edit, u"", 0x8300A0, 14, 61, 252, 15),
-        Item(206, DialogClass::Static, EnglishPassword.PasswordExplanation, 0x80, 14, 82, 252, 20),
+        Item(206, DialogClass::Static, EnglishTexts().PasswordExplanation, 0x80, 14, 82, 252, 20),
         Item(1, DialogClass::Button, u"&Open certificate", 0x30001, 116, 112, 84, 16),
         Item(2, DialogClass::Button, u"Cancel", 0x10000, 206, 112, 60, 16),
     };
@@ -90,7 +92,7 @@ TEST(PasswordDialogLayout, WithoutWrongPasswordLine) {
 
 TEST(PasswordDialogLayout, WrongPasswordLineMovesEverythingBelowItDown) {
     const DialogTemplate dialog =
-        DialogTemplate::ForPassword(EnglishPassword, u"a.pfx", Text(u"Wrong password. Attempt 2 of 3."));
+        DialogTemplate::ForPassword(EnglishTexts(), u"a.pfx", Text(u"Wrong password. Attempt 2 of 3."));
     const std::vector<DialogItem> expected{
         Item(200, DialogClass::Static, u"", 0x0D, 0, 0, 280, 3),
         Item(201, DialogClass::Static, u"Enter the certificate password", 0x80, 14, 14, 252, 16),
@@ -98,7 +100,7 @@ TEST(PasswordDialogLayout, WrongPasswordLineMovesEverythingBelowItDown) {
         Item(203, DialogClass::Static, u"Wrong password. Attempt 2 of 3.", 0x80, 14, 50, 252, 10),
         Item(204, DialogClass::Static, u"&Password:", 0, 14, 64, 252, 10),
         Item(205, DialogClass::Edit, u"", 0x8300A0, 14, 75, 252, 15),
-        Item(206, DialogClass::Static, EnglishPassword.PasswordExplanation, 0x80, 14, 96, 252, 20),
+        Item(206, DialogClass::Static, EnglishTexts().PasswordExplanation, 0x80, 14, 96, 252, 20),
         Item(1, DialogClass::Button, u"&Open certificate", 0x30001, 116, 126, 84, 16),
         Item(2, DialogClass::Button, u"Cancel", 0x10000, 206, 126, 60, 16),
     };
@@ -122,7 +124,7 @@ TEST(SigningWindowLayout, HeadingAndBodyWithoutButtons) {
 }
 
 TEST(PromptTemplates, HeaderStyleCarriesSetFont) {
-    for (const DialogTemplate& dialog : {DialogTemplate::ForPassword(EnglishPassword, u"x.p12", std::nullopt),
+    for (const DialogTemplate& dialog : {DialogTemplate::ForPassword(EnglishTexts(), u"x.p12", std::nullopt),
                                          DialogTemplate::ForSigning(SigningWindowTexts{u"S", u"H", u"B"})}) {
         const std::vector<std::uint8_t> bytes = dialog.ToBytes();
         EXPECT_THAT(std::vector<std::uint8_t>(bytes.begin() + 12, bytes.begin() + 16),

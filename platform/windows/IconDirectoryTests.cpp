@@ -47,7 +47,8 @@ Bytes Ico(const std::vector<Entry>& entries, std::size_t fileSize) {
 
 Bytes BrandIconFile() {
     std::ifstream file(KORVANE_BRAND_ICON_FILE, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    Bytes bytes(std::istreambuf_iterator<char>(file), {});
+    return bytes;
 }
 
 TEST(PickIconImage, BrandIconOffersSixteenThirtyTwoAndFortyEightPixelPngs) {

@@ -55,7 +55,7 @@ void WindowChrome::CenterOnOwner(HWND hwnd, HWND owner) {
     if (NativeMethods::GetWindowRect(owner, &ownerRect) == 0 || NativeMethods::GetWindowRect(hwnd, &windowRect) == 0) {
         return;
     }
-    const HMONITOR monitor = NativeMethods::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST);
+    HMONITOR monitor = NativeMethods::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST);
     if (monitor == nullptr) {
         return;
     }
@@ -71,7 +71,7 @@ void WindowChrome::CenterOnOwner(HWND hwnd, HWND owner) {
 }
 
 void WindowChrome::LogWindowState(HWND hwnd, Core::Protocol::TextView name, bool granted) {
-    const HWND owner = NativeMethods::GetWindow(hwnd, GW_OWNER);
+    HWND owner = NativeMethods::GetWindow(hwnd, GW_OWNER);
     const auto exStyle = static_cast<std::uint32_t>(NativeMethods::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
     const std::string line = WindowStateLine::Format(name, reinterpret_cast<std::uintptr_t>(owner), exStyle, granted);
     std::fwrite(line.data(), 1, line.size(), stderr);
