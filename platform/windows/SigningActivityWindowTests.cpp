@@ -1,4 +1,5 @@
 #include "core/prompts/NoSigningActivity.h"
+#include "core/signing/RsaPrivateKey.h"
 #include "platform/windows/DialogTestWindows.h"
 #include "platform/windows/SigningActivityWindow.h"
 
@@ -152,7 +153,8 @@ TEST(SigningWindow, AttachKeyGivesACngKeyTheWindowAndTheUseContext) {
     const HWND window = WaitForDialog(PortugueseTitle);
     ASSERT_NE(window, nullptr);
 
-    std::dynamic_pointer_cast<SigningActivityWindow>(activity)->AttachKeyHandle(key.Handle());
+    Core::Signing::RsaPrivateKey signingKey(Core::Signing::CngRsaKey(key.Handle(), false));
+    activity->AttachKey(signingKey);
 
     const auto handle = reinterpret_cast<std::uint64_t>(window);
     std::vector<std::uint8_t> expectedHandle(8);
