@@ -19,6 +19,17 @@ private:
     DWORD saved_;
 };
 
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(SRWLOCK& lock) noexcept : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK& lock_;
+};
+
 std::string Utf8Name(const wchar_t* fileName) {
     const std::wstring_view wide(fileName);
     return Core::Protocol::Utf8FromUtf16(Core::Protocol::Text(wide.begin(), wide.end()));
@@ -36,7 +47,7 @@ FARPROC FindExport(HMODULE module, const char* name) {
 
 FARPROC NativeLibrary::Resolve(const char* name) {
     const LastErrorGuard guard;
-    const std::scoped_lock lock(mutex_);
+    const ExclusiveLock lock(lock_);
     if (module_ == nullptr) {
         module_ = loader_->Load(fileName_);
         if (module_ == nullptr) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <mutex>
 #include <stdexcept>
 #include <windows.h>
 
@@ -41,7 +40,8 @@ public:
 private:
     const wchar_t* fileName_;
     const ModuleLoader* loader_;
-    std::mutex mutex_;
+    // A slim reader/writer lock needs no constructor, so every library is ready before any code runs.
+    SRWLOCK lock_ = SRWLOCK_INIT;
     HMODULE module_ = nullptr;
 };
 
