@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/prompts/ISigningActivity.h"
+#include "core/prompts/PromptRequests.h"
+#include "core/prompts/PromptTexts.h"
+#include "core/protocol/Text.h"
+#include "platform/windows/HelperDialogHost.h"
+#include "platform/windows/OwnedHandle.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ncrypt.h>
+#include <windows.h>
+
+namespace Korvane::Pallox::Platform::Windows {
+
+// How the signing window's thread is started: how long the caller waits for the window, and what
+// creates it on the window thread.
+struct SigningWindowStart {
+    using WindowFactory = std::function<std::shared_ptr<HelperDialogHost>(const Core::Prompts::PromptTexts&, HWND)>;
+
+    std::chrono::milliseconds Wait{3000};
+    WindowFactory MakeWindow = &HelperDialogHost::CreateModeless;
+};
+
+// The window shown while a key of the user's store signs, so that a smart card's PIN prompt has a
+// parent and tells who is asking. It runs on a thread of its own with its own message loop and cannot be
+// closed by the user; Dispose closes it.
+class SigningActivityWindow final : public Core::Prompts::ISigningActivity {
+public:
+    // Opens the window, waiting at most 3 seconds for it; when it does not come up, signing goes on without
+    // it under the shared NoSigningActivity. owner is the browser window, used only for centring.
+    [[nodiscard]] static std::shared_ptr<Core::Prompts::ISigningActivity>
+    Show(const Core::Prompts::SigningActivityRequest& request, HWND owner);
+    [[nodiscard]] static std::shared_ptr<Core::Prompts::ISigningActivity>
+    Show(const Core::Prompts::SigningActivityRequest& request, HWND owner, const SigningWindowStart& start);
+
+    SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, OwnedHandle thread, Core::Protocol::Text useContext);
+    SigningActivityWindow(const SigningActivityWindow&) = delete;
+    SigningActivityWindow& operator=(const SigningActivityWindow&) = delete;
+    SigningActivityWindow(SigningActivityWindow&&) = delete;
+    SigningActivityWindow& operator=(SigningActivityWindow&&) = delete;
+    ~SigningActivityWindow() override;
+
+    void AttachKey(Core::Signing::RsaPrivateKey& key) override;
+    // The same for a raw key handle: a CNG key, or 0 for a key that CNG does not hold.
+    void AttachKeyHandle(NCRYPT_KEY_HANDLE cngKey) const;
+    // Closes the window and waits at most 3 seconds for its thread; harmless when repeated.
+    void Dispose() override;
+
+private:
+    std::shared_ptr<HelperDialogHost> host_;
+    OwnedHandle thread_;
+    Core::Protocol::Text useContext_;
+};
+
+} // namespace Korvane::Pallox::Platform::Windows
