@@ -7,7 +7,8 @@ function(korvane_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(ARG_DISPLAY)
-    set_tests_properties(${name} PROPERTIES LABELS display)
+    # One display at a time: prompts of two programs share titles, the foreground and the keyboard.
+    set_tests_properties(${name} PROPERTIES LABELS display RESOURCE_LOCK display)
   endif()
 endfunction()
 
