@@ -28,6 +28,7 @@ shoot() {
   coproc RENDER { "$root/tools/wine-run.sh" "$render" "$@" 2>/dev/null; }
   local x y width height
   read -r x y width height <&"${RENDER[0]}"
+  height=${height%$'\r'}
   import -window root -crop "${width}x${height}+${x}+${y}" +repage "$pictures/$name.png"
   echo done >&"${RENDER[1]}"
   wait "$RENDER_PID"
