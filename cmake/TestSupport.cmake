@@ -1,7 +1,8 @@
 # korvane_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY]): one GoogleTest program registered with CTest.
-# On the Windows target CTest runs it through the Wine emulator; DISPLAY marks tests that need Xvfb.
+# On the Windows target CTest runs it through the Wine emulator; DISPLAY marks tests that need Xvfb,
+# NO_DISPLAY those that must run without any display.
 function(korvane_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;NO_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE korvane_core ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
@@ -9,6 +10,10 @@ function(korvane_add_test name)
   if(ARG_DISPLAY)
     # One display at a time: prompts of two programs share titles, the foreground and the keyboard.
     set_tests_properties(${name} PROPERTIES LABELS display RESOURCE_LOCK display)
+  endif()
+  # A Wine process without a display disturbs the display tests that run beside it.
+  if(ARG_NO_DISPLAY)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:" RESOURCE_LOCK display)
   endif()
 endfunction()
 
