@@ -6,17 +6,22 @@ else()
   set(KORVANE_FIXTURES_PATH_FOR_TESTS ${KORVANE_FIXTURES_DIR})
 endif()
 
-# korvane_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY] [FIXTURES]): one GoogleTest program registered with
-# CTest. On the Windows target CTest runs it through the Wine emulator; DISPLAY marks tests that need Xvfb;
-# FIXTURES makes the test certificates first and passes their folder in the variable KORVANE_FIXTURES.
+# korvane_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY] [NO_DISPLAY] [FIXTURES]): one GoogleTest program
+# registered with CTest. On the Windows target CTest runs it through the Wine emulator; DISPLAY marks tests
+# that need Xvfb, NO_DISPLAY those that must run without any display; FIXTURES makes the test certificates first and passes their folder in the variable KORVANE_FIXTURES.
 function(korvane_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;FIXTURES" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;NO_DISPLAY;FIXTURES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE korvane_core ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(ARG_DISPLAY)
-    set_tests_properties(${name} PROPERTIES LABELS display)
+    # One display at a time: prompts of two programs share titles, the foreground and the keyboard.
+    set_tests_properties(${name} PROPERTIES LABELS display RESOURCE_LOCK display)
+  endif()
+  # A Wine process without a display disturbs the display tests that run beside it.
+  if(ARG_NO_DISPLAY)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:" RESOURCE_LOCK display)
   endif()
   if(ARG_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED korvane_fixtures

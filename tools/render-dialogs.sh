@@ -42,6 +42,12 @@ photograph() {
   echo "$pictures/$name.png"
 }
 
+render_confirmation() {
+  local lang=$1 dpi=$2
+  photograph "confirm-$lang-$dpi-1" confirm "$lang" 1
+  photograph "confirm-$lang-$dpi-3" confirm "$lang" 3
+}
+
 render_password() {
   local lang=$1 dpi=$2
   photograph "password-$lang-$dpi-first" password "$lang" 1
@@ -58,6 +64,7 @@ render_all() {
   for dpi in 96 144; do
     set_dpi "$dpi"
     for lang in pt en; do
+      render_confirmation "$lang" "$dpi"
       render_password "$lang" "$dpi"
       render_signing "$lang" "$dpi"
     done

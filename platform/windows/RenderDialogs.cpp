@@ -1,12 +1,15 @@
 // Shows one prompt window so that tools/render-dialogs.sh can photograph it:
+//   render-dialogs confirm <pt|en> <documents>
 //   render-dialogs password <pt|en> <attempt>
 //   render-dialogs signing <pt|en>
 // Prints the window rectangle ("left top right bottom") on standard output once the window is up, then
 // closes it when a line arrives on standard input.
 #include "core/prompts/ISigningActivity.h"
 #include "core/prompts/PromptTexts.h"
+#include "platform/windows/DialogDriver.h"
 #include "platform/windows/HelperDialogHost.h"
 #include "platform/windows/SigningActivityWindow.h"
+#include "platform/windows/WindowsUserPrompts.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,17 +23,8 @@ namespace {
 using namespace Korvane::Pallox;
 using Platform::Windows::HelperDialogHost;
 using Platform::Windows::SigningActivityWindow;
-
-HWND WaitForWindow(const std::wstring& title) {
-    for (int attempt = 0; attempt < 3000; ++attempt) {
-        const HWND window = FindWindowW(L"#32770", title.c_str());
-        if (window != nullptr && IsWindowVisible(window) != 0) {
-            return window;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return nullptr;
-}
+using Platform::Windows::WindowsUserPrompts;
+using Platform::Windows::Testing::WaitForWindow;
 
 std::wstring TitleOf(const Core::Protocol::Text& title) {
     return {title.begin(), title.end()};
@@ -50,6 +44,23 @@ bool ReportAndWait(HWND window) {
     std::string line;
     std::getline(std::cin, line);
     return true;
+}
+
+int RenderConfirmation(const Core::Prompts::PromptTexts& texts, const std::u16string& language, int documents) {
+    Core::Prompts::SignConfirmationRequest request{
+        u"https://sign.korvane.example", u"Viz Odiza Marques", u"EC Teste Qualificada", {}, language};
+    const char16_t* names[] = {u"contrato-de-arrendamento.pdf", u"anexo-I-invent\u00E1rio.pdf",
+                               u"ata da reuni\u00E3o.pdf"};
+    for (int i = 0; i < documents; ++i) {
+        request.Documents.emplace_back(names[i % 3]);
+    }
+    WindowsUserPrompts prompts(0);
+    std::stop_source cancel;
+    auto answer = prompts.ConfirmSignAsync(request, cancel.get_token());
+    const bool shown =
+        ReportAndWait(WaitForWindow(TitleOf(u"Korvane Varirovarove \u2014 " + texts.ConfirmWindowTitle)));
+    cancel.request_stop();
+    return Platform::Windows::Testing::WaitForCompletion(answer) && shown ? 0 : 1;
 }
 
 int RenderPassword(const Core::Prompts::PromptTexts& texts, const std::u16string& language, int attempt) {
@@ -80,12 +91,17 @@ int RenderSigning(const Core::Prompts::PromptTexts& texts, const std::u16string&
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fputs("korvane-pallox: usage: render-dialogs password <pt|en> <attempt> | signing <pt|en>\n", stderr);
+        std::fputs("korvane-pallox: usage: render-dialogs confirm <pt|en> <documents> | password <pt|en> <attempt> | "
+                   "signing <pt|en>\n",
+                   stderr);
         return 2;
     }
     const std::wstring kind = argv[1];
     const std::u16string language(argv[2], argv[2] + std::wcslen(argv[2]));
     const auto& texts = Core::Prompts::PromptTexts::ForLanguage(language);
+    if (kind == L"confirm" && argc == 4) {
+        return RenderConfirmation(texts, language, std::stoi(argv[3]));
+    }
     if (kind == L"password" && argc == 4) {
         return RenderPassword(texts, language, std::stoi(argv[3]));
     }

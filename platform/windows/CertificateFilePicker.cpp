@@ -1,0 +1,63 @@
+#include "core/prompts/PromptUnavailableException.h"
+#include "platform/windows/NativeMethods.h"
+#include "platform/windows/WideText.h"
+#include "platform/windows/WindowsUserPrompts.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace Korvane::Pallox::Platform::Windows {
+namespace {
+
+using Core::Protocol::Text;
+
+constexpr DWORD PathCapacity = 32768;
+
+static_assert(sizeof(OPENFILENAMEW) == 152, "GetOpenFileNameW expects the 64-bit layout");
+
+// One pair of NUL-terminated strings (display name, patterns) and the empty string that ends the list.
+Text FilterFor(const Core::Prompts::PromptTexts& texts) {
+    Text filter = texts.FileFilterName;
+    filter.push_back(u'\0');
+    filter += u"*.p12;*.pfx";
+    filter.push_back(u'\0');
+    filter.push_back(u'\0');
+    return filter;
+}
+
+std::string FileDialogFailure(DWORD code) {
+    std::array<char, 64> message{};
+    std::snprintf(message.data(), message.size(), "GetOpenFileNameW failed (0x%lX).", static_cast<unsigned long>(code));
+    return message.data();
+}
+
+} // namespace
+
+std::optional<Text> WindowsUserPrompts::PickCertificateFile(const Core::Prompts::PromptTexts& texts) {
+    const Text filter = FilterFor(texts);
+    // Zero-filled, so the dialog starts without a file name.
+    std::vector<wchar_t> path(PathCapacity, L'\0');
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.lpstrFilter = AsWide(filter);
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = PathCapacity;
+    dialog.lpstrTitle = AsWide(texts.ChooseFileTitle);
+    dialog.Flags =
+        OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT;
+
+    if (NativeMethods::GetOpenFileNameW(&dialog) != 0) {
+        return Text(reinterpret_cast<const char16_t*>(path.data()));
+    }
+    // No extended error means the user cancelled or closed the dialog.
+    const DWORD code = NativeMethods::CommDlgExtendedError();
+    if (code == 0) {
+        return std::nullopt;
+    }
+    throw Core::Prompts::PromptUnavailableException(FileDialogFailure(code));
+}
+
+} // namespace Korvane::Pallox::Platform::Windows

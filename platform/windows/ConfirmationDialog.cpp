@@ -1,0 +1,139 @@
+#include "core/prompts/PromptUnavailableException.h"
+#include "platform/windows/BrandIcons.h"
+#include "platform/windows/NativeMethods.h"
+#include "platform/windows/WideText.h"
+#include "platform/windows/WindowChrome.h"
+#include "platform/windows/WindowGeometry.h"
+#include "platform/windows/WindowsUserPrompts.h"
+
+#include <array>
+#include <cstdio>
+
+namespace Korvane::Pallox::Platform::Windows {
+namespace {
+
+using Core::Prompts::PromptTexts;
+using Core::Protocol::Text;
+
+constexpr int SignButtonId = 100;
+constexpr int BaseIconSize = 32;
+
+static_assert(sizeof(TASKDIALOGCONFIG) == 160, "TaskDialogIndirect expects the byte-packed 64-bit layout");
+
+std::string TaskDialogFailure(HRESULT result) {
+    std::array<char, 64> message{};
+    std::snprintf(message.data(), message.size(), "TaskDialogIndirect failed (0x%08lX).",
+                  static_cast<unsigned long>(static_cast<std::uint32_t>(result)));
+    return message.data();
+}
+
+// Load and lookup without the system's error box for a missing library; the library stays loaded.
+bool ExportsTaskDialog() {
+    DWORD previousMode = 0;
+    const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode) != 0;
+    HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");
+    if (quiet) {
+        SetThreadErrorMode(previousMode, nullptr);
+    }
+    return comctl32 != nullptr && GetProcAddress(comctl32, "TaskDialogIndirect") != nullptr;
+}
+
+void OnCreated(HWND hwnd, TaskDialogState& state) {
+    UINT dpi = NativeMethods::GetDpiForWindow(hwnd);
+    if (dpi == 0) {
+        dpi = USER_DEFAULT_SCREEN_DPI;
+    }
+    state.SmallIcon = BrandIcons::CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+    state.LargeIcon = BrandIcons::CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXICON, dpi));
+    WindowChrome::ApplyWindowChrome(hwnd, state.Owner, state.SmallIcon, state.LargeIcon);
+}
+
+} // namespace
+
+bool WindowsUserPrompts::HasTaskDialog() {
+    return ExportsTaskDialog();
+}
+
+bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationRequest& request) const {
+    const PromptTexts& texts = PromptTexts::ForLanguage(request.Language);
+    const Text instruction = texts.InstructionFor(request.Origin);
+    const Text body = texts.ConfirmationBody(request);
+    const Text title = u"Korvane Varirovarove \u2014 " + texts.ConfirmWindowTitle;
+    if (!hasTaskDialog_()) {
+        return ConfirmWithMessageBox(texts, title, instruction, body);
+    }
+
+    HICON mainIcon =
+        BrandIcons::CreateIcon(WindowGeometry::ScaleForDpi(BaseIconSize, NativeMethods::GetDpiForSystem()));
+    TaskDialogState state;
+    state.Owner = reinterpret_cast<HWND>(owner_);
+    try {
+        // The "&" makes each label's first character its access key; the note after the line feed is shown
+        // under the label.
+        const Text signText = u"&" + texts.SignCommandText(request);
+        const Text cancelText = u"&" + texts.CancelCommandText();
+        const std::array<TASKDIALOG_BUTTON, 2> buttons{
+            {{SignButtonId, AsWide(signText)}, {IDCANCEL, AsWide(cancelText)}}};
+
+        TASKDIALOGCONFIG config{};
+        config.cbSize = sizeof(config);
+        config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_USE_COMMAND_LINKS | TDF_CALLBACK_TIMER;
+        if (mainIcon != nullptr) {
+            config.dwFlags |= TDF_USE_HICON_MAIN;
+            config.hMainIcon = mainIcon;
+        }
+        config.pszWindowTitle = AsWide(title);
+        config.pszMainInstruction = AsWide(instruction);
+        config.pszContent = AsWide(body);
+        config.cButtons = static_cast<UINT>(buttons.size());
+        config.pButtons = buttons.data();
+        // Enter on a freshly shown confirmation must not sign.
+        config.nDefaultButton = IDCANCEL;
+        config.pszFooter = AsWide(texts.Footer);
+        config.pfCallback = &TaskDialogCallback;
+        config.lpCallbackData = reinterpret_cast<LONG_PTR>(&state);
+
+        int pressed = 0;
+        const HRESULT result = NativeMethods::TaskDialogIndirect(&config, &pressed, nullptr, nullptr);
+        if (FAILED(result)) {
+            throw Core::Prompts::PromptUnavailableException(TaskDialogFailure(result));
+        }
+        DestroyIcons({mainIcon, state.SmallIcon, state.LargeIcon});
+        return pressed == SignButtonId;
+    } catch (...) {
+        DestroyIcons({mainIcon, state.SmallIcon, state.LargeIcon});
+        throw;
+    }
+}
+
+HRESULT CALLBACK WindowsUserPrompts::TaskDialogCallback(HWND hwnd, UINT notification, WPARAM /*wParam*/,
+                                                        LPARAM /*lParam*/, LONG_PTR referenceData) {
+    auto& state = *reinterpret_cast<TaskDialogState*>(referenceData);
+    if (notification == TDN_CREATED) {
+        OnCreated(hwnd, state);
+    } else if (notification == TDN_TIMER && state.TimerSeen == 0) {
+        // The timer ticks about every 200 ms; asking for the foreground once, just after the dialog shows,
+        // is enough.
+        state.TimerSeen = 1;
+        WindowChrome::BringToFront(hwnd, u"confirmacao");
+    }
+    return S_OK;
+}
+
+void WindowsUserPrompts::DestroyIcons(std::initializer_list<HICON> handles) {
+    for (HICON handle : handles) {
+        if (handle != nullptr) {
+            NativeMethods::DestroyIcon(handle);
+        }
+    }
+}
+
+bool WindowsUserPrompts::ConfirmWithMessageBox(const PromptTexts& texts, const Text& title, const Text& instruction,
+                                               const Text& body) {
+    const Text text = instruction + u"\n\n" + body + u"\n\n" + texts.Footer;
+    const int answer = NativeMethods::MessageBoxW(nullptr, AsWide(text), AsWide(title),
+                                                  MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
+    return answer == IDOK;
+}
+
+} // namespace Korvane::Pallox::Platform::Windows

@@ -1,0 +1,69 @@
+#include "platform/windows/DialogThread.h"
+
+#include "platform/windows/NativeMethods.h"
+#include "platform/windows/ThreadName.h"
+
+#include <chrono>
+#include <future>
+#include <objbase.h>
+#include <thread>
+
+namespace Korvane::Pallox::Platform::Windows {
+namespace {
+
+constexpr wchar_t ThreadName[] = L"korvane-pallox-dialog";
+constexpr int MaxCloseAttempts = 50;
+constexpr std::chrono::milliseconds ClosePeriod{200};
+
+void CloseThreadWindows(DWORD threadId) {
+    NativeMethods::EnumThreadWindows(threadId, &DialogThread::CloseWindowCallback, 0);
+}
+
+} // namespace
+
+DWORD DialogThread::Start(std::function<void()> run) {
+    std::promise<DWORD> started;
+    auto threadId = started.get_future();
+    std::thread([run = std::move(run), started = std::move(started)]() mutable {
+        NameCurrentThread(ThreadName);
+        const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        started.set_value(GetCurrentThreadId());
+        run();
+        if (SUCCEEDED(apartment)) {
+            CoUninitialize();
+        }
+    }).detach();
+    return threadId.get();
+}
+
+void DialogThread::CloseUntilDoneAsync(DWORD threadId, std::function<bool()> isDone) noexcept {
+    try {
+        if (isDone()) {
+            return;
+        }
+        CloseThreadWindows(threadId);
+        std::thread([threadId, isDone = std::move(isDone)] {
+            try {
+                for (int attempt = 1; attempt < MaxCloseAttempts; ++attempt) {
+                    std::this_thread::sleep_for(ClosePeriod);
+                    if (isDone()) {
+                        return;
+                    }
+                    CloseThreadWindows(threadId);
+                }
+            } catch (...) {
+                // A failed attempt ends the closing; the prompt then stays up until the user closes it.
+                return;
+            }
+        }).detach();
+    } catch (...) {
+        return;
+    }
+}
+
+BOOL CALLBACK DialogThread::CloseWindowCallback(HWND hwnd, LPARAM /*lParam*/) {
+    NativeMethods::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+} // namespace Korvane::Pallox::Platform::Windows

@@ -1,0 +1,119 @@
+#include "platform/windows/DialogDriver.h"
+#include "platform/windows/DialogThread.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <stdexcept>
+
+namespace Korvane::Pallox::Platform::Windows {
+namespace {
+
+using Testing::WaitForCompletion;
+
+struct ThreadFacts {
+    DWORD Id = 0;
+    std::wstring Name;
+    APTTYPE Apartment = APTTYPE_CURRENT;
+};
+
+std::wstring CurrentThreadName() {
+    using GetThreadDescriptionFunction = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    FARPROC address = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription");
+    if (address == nullptr) {
+        return {};
+    }
+    PWSTR name = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(reinterpret_cast<GetThreadDescriptionFunction>(reinterpret_cast<void (*)()>(address))(
+            GetCurrentThread(), &name))) {
+        result = name;
+        LocalFree(name);
+    }
+    return result;
+}
+
+TEST(DialogThreadTest, BodyRunsOnANamedSingleThreadedApartmentThread) {
+    auto completion = DialogThread::RunAsync<ThreadFacts>(
+        [] {
+            ThreadFacts facts;
+            facts.Id = GetCurrentThreadId();
+            facts.Name = CurrentThreadName();
+            APTTYPEQUALIFIER qualifier{};
+            if (FAILED(CoGetApartmentType(&facts.Apartment, &qualifier))) {
+                facts.Apartment = APTTYPE_CURRENT;
+            }
+            return facts;
+        },
+        std::stop_token{});
+
+    ASSERT_TRUE(WaitForCompletion(completion));
+    const ThreadFacts facts = completion.Get();
+    EXPECT_NE(facts.Id, GetCurrentThreadId());
+    EXPECT_EQ(facts.Name, L"korvane-pallox-dialog");
+    // The first single-threaded apartment of a process is its main one.
+    EXPECT_TRUE(facts.Apartment == APTTYPE_STA || facts.Apartment == APTTYPE_MAINSTA) << facts.Apartment;
+}
+
+TEST(DialogThreadTest, FailureOfTheBodyIsTheOperationsFailure) {
+    const auto failure = std::make_exception_ptr(std::runtime_error("dialog broke"));
+    auto completion =
+        DialogThread::RunAsync<int>([failure]() -> int { std::rethrow_exception(failure); }, std::stop_token{});
+
+    ASSERT_TRUE(WaitForCompletion(completion));
+    EXPECT_EQ(completion.Exception(), failure);
+}
+
+// A window that counts the WM_CLOSE messages it gets and ignores them, on its own message loop.
+std::atomic<int> closeMessages{0};
+
+LRESULT CALLBACK StubbornWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        ++closeMessages;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int RunStubbornWindow(std::atomic<DWORD>& threadId) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &StubbornWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KorvaneStubbornWindow";
+    RegisterClassW(&windowClass);
+    HWND hwnd =
+        CreateWindowExW(0, windowClass.lpszClassName, L"korvane stubborn window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                        0, 200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    threadId = GetCurrentThreadId();
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&message);
+    }
+    DestroyWindow(hwnd);
+    return closeMessages.load();
+}
+
+TEST(DialogThreadTest, AWindowThatIgnoresCloseGetsItFiftyTimesThenIsLeftAlone) {
+    std::atomic<DWORD> threadId{0};
+    std::stop_source cancellation;
+    auto completion =
+        DialogThread::RunAsync<int>([&threadId] { return RunStubbornWindow(threadId); }, cancellation.get_token());
+    ASSERT_NE(Testing::WaitForWindow(L"korvane stubborn window"), nullptr);
+
+    cancellation.request_stop();
+    const auto deadline = std::chrono::steady_clock::now() + Testing::PollBound;
+    while (closeMessages.load() < 50 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(Testing::PollStep);
+    }
+    // Three closing periods: a 51st attempt would have arrived by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(closeMessages.load(), 50);
+    EXPECT_FALSE(completion.IsCompleted());
+
+    PostThreadMessageW(threadId.load(), WM_QUIT, 0, 0);
+    ASSERT_TRUE(WaitForCompletion(completion));
+    EXPECT_EQ(completion.Get(), 50);
+}
+
+} // namespace
+} // namespace Korvane::Pallox::Platform::Windows
