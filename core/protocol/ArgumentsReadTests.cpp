@@ -1,0 +1,130 @@
+#include "core/protocol/JsonFormatException.h"
+#include "core/protocol/JsonTestBytes.h"
+#include "core/protocol/PalloxJsonContext.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Korvane::Pallox::Core::Protocol {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Testing::IsPrintableAscii;
+using ::testing::Optional;
+using Testing::Utf8Bytes;
+
+const PalloxJsonContext& Json() {
+    return PalloxJsonContext::Default();
+}
+
+TEST(CommonArgumentsRead, ReadsOriginAndLang) {
+    const auto arguments =
+        Json().ReadCommonArguments(JsonElement::parse(R"({"lang":"en","origin":"https://a.example"})"));
+    ASSERT_TRUE(arguments.has_value());
+    EXPECT_EQ(arguments->Origin, Text(u"https://a.example"));
+    EXPECT_EQ(arguments->Lang, Text(u"en"));
+}
+
+TEST(CommonArgumentsRead, MissingAndNullMembersGiveNoValueAndNullGivesNoArguments) {
+    const auto arguments = Json().ReadCommonArguments(JsonElement::parse(R"({"lang":null})"));
+    ASSERT_TRUE(arguments.has_value());
+    EXPECT_FALSE(arguments->Origin.has_value());
+    EXPECT_FALSE(arguments->Lang.has_value());
+    EXPECT_FALSE(Json().ReadCommonArguments(nullptr).has_value());
+}
+
+TEST(CommonArgumentsRead, AnEnvelopeThatReadsCanStillCarryArgumentsThatDoNot) {
+    const auto envelope = Json().ReadRequestEnvelope(
+        Utf8Bytes(R"({"command":"status","arguments":{"origin":"https://a.example","certificateId":"1"}})"));
+    ASSERT_TRUE(envelope.has_value() && envelope->Arguments.has_value());
+    EXPECT_THROW((void)Json().ReadCommonArguments(*envelope->Arguments), JsonFormatException);
+}
+
+TEST(SignArgumentsRead, ReadsEveryMemberInOrder) {
+    const auto arguments = Json().ReadSignArguments(JsonElement::parse(R"({
+        "origin":"https://a.example","lang":"pt","certificateId":"c1","hashFunction":"SHA-256",
+        "hashes":[{"id":"h1","hash":"AAA="},null,{"hash":"BBB="}],
+        "documents":["contrato.pdf",null]})"));
+    ASSERT_TRUE(arguments.has_value());
+    EXPECT_EQ(arguments->Origin, Text(u"https://a.example"));
+    EXPECT_EQ(arguments->Lang, Text(u"pt"));
+    EXPECT_EQ(arguments->CertificateId, Text(u"c1"));
+    EXPECT_EQ(arguments->HashFunction, Text(u"SHA-256"));
+    ASSERT_TRUE(arguments->Hashes.has_value());
+    ASSERT_EQ(arguments->Hashes->size(), 3U);
+    EXPECT_EQ((*arguments->Hashes)[0]->Id, Text(u"h1"));
+    EXPECT_EQ((*arguments->Hashes)[0]->Hash, Text(u"AAA="));
+    EXPECT_FALSE((*arguments->Hashes)[1].has_value());
+    EXPECT_FALSE((*arguments->Hashes)[2]->Id.has_value());
+    EXPECT_EQ((*arguments->Hashes)[2]->Hash, Text(u"BBB="));
+    EXPECT_THAT(arguments->Documents, Optional(ElementsAre(Optional(Text(u"contrato.pdf")), std::nullopt)));
+}
+
+TEST(SignArgumentsRead, NullAndEmptyListsStayApart) {
+    const auto empty = Json().ReadSignArguments(JsonElement::parse(R"({"hashes":[],"documents":null})"));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_THAT(empty->Hashes, Optional(::testing::IsEmpty()));
+    EXPECT_FALSE(empty->Documents.has_value());
+    const auto oneNull = Json().ReadSignArguments(JsonElement::parse(R"({"hashes":[null]})"));
+    ASSERT_TRUE(oneNull.has_value());
+    ASSERT_TRUE(oneNull->Hashes.has_value());
+    ASSERT_EQ(oneNull->Hashes->size(), 1U);
+    EXPECT_FALSE(oneNull->Hashes->front().has_value());
+}
+
+struct Refusal {
+    const char* name;
+    const char* arguments;
+    const char* fault;
+};
+
+class SignArgumentsRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(SignArgumentsRefusal, FailsTheRead) {
+    try {
+        (void)Json().ReadSignArguments(JsonElement::parse(GetParam().arguments));
+        ADD_FAILURE() << "read without fault";
+    } catch (const JsonFormatException& fault) {
+        EXPECT_THAT(fault.what(), HasSubstr(GetParam().fault));
+        EXPECT_TRUE(IsPrintableAscii(fault.what())) << fault.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SignArgumentsRefusal,
+    ::testing::Values(
+        Refusal{"NotAnObject", R"(["origin"])", "the arguments must be an object or null."},
+        Refusal{"UnknownMember", R"({"hashes":[],"password":"x"})", "unknown member 'password' in the arguments."},
+        Refusal{"CapitalisedMember", R"({"CertificateId":"c1"})", "unknown member 'CertificateId' in the arguments."},
+        Refusal{"OriginNumber", R"({"origin":443})", "'origin' must be a string or null."},
+        Refusal{"CertificateIdObject", R"({"certificateId":{}})", "'certificateId' must be a string or null."},
+        Refusal{"HashesObject", R"({"hashes":{"id":"1"}})", "'hashes' must be an array or null."},
+        Refusal{"HashesString", R"({"hashes":"AAA="})", "'hashes' must be an array or null."},
+        Refusal{"HashElementString", R"({"hashes":[{"id":"1"},"AAA="]})", "'hashes[1]' must be an object or null."},
+        Refusal{"HashElementArray", R"({"hashes":[[]]})", "'hashes[0]' must be an object or null."},
+        Refusal{"HashUnknownMember", R"({"hashes":[{"id":"1","Hash":"AAA="}]})", "unknown member 'Hash' in hashes[0]."},
+        Refusal{"HashIdNumber", R"({"hashes":[null,{"id":2}]})", "'hashes[1].id' must be a string or null."},
+        Refusal{"DocumentsNumberElement", R"({"documents":["a",3]})", "'documents[1]' must be a string or null."},
+        Refusal{"DocumentsString", R"({"documents":"a"})", "'documents' must be an array or null."},
+        Refusal{"UnknownMemberNameIsMadePrintable", "{\"o\\u0000\\u00e9\":1}",
+                "unknown member 'o\?\?\?' in the arguments."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ArgumentsRead, CommonArgumentsRefuseMembersOfSignAndWrongKinds) {
+    for (const char* arguments :
+         {R"({"origin":"https://a.example","certificateId":"c1"})", R"({"lang":["en"]})", R"("https://a.example")"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_THROW((void)Json().ReadCommonArguments(JsonElement::parse(arguments)), JsonFormatException);
+    }
+}
+
+TEST(ArgumentsRead, TextThatIsNotUtf8IsAFormatFault) {
+    // A tree built in memory has not been through the parser's UTF-8 check.
+    const JsonElement arguments = JsonElement::object({{"documents", JsonElement::array({std::string("\xC3\x28")})}});
+    EXPECT_THROW((void)Json().ReadSignArguments(arguments), JsonFormatException);
+}
+
+} // namespace
+} // namespace Korvane::Pallox::Core::Protocol

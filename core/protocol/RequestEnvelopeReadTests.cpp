@@ -1,0 +1,108 @@
+#include "core/protocol/JsonFormatException.h"
+#include "core/protocol/JsonTestBytes.h"
+#include "core/protocol/PalloxJsonContext.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Korvane::Pallox::Core::Protocol {
+namespace {
+
+using ::testing::HasSubstr;
+using Testing::IsPrintableAscii;
+using Testing::Utf8Bytes;
+
+std::optional<RequestEnvelope> Read(std::string_view payload) {
+    return PalloxJsonContext::Default().ReadRequestEnvelope(Utf8Bytes(payload));
+}
+
+TEST(RequestEnvelopeRead, LiteralNullGivesNoEnvelope) {
+    EXPECT_FALSE(Read("null").has_value());
+    EXPECT_FALSE(Read(" \n null \t").has_value());
+}
+
+TEST(RequestEnvelopeRead, EmptyObjectHasNoCommandAndUndefinedArguments) {
+    const auto envelope = Read("{}");
+    ASSERT_TRUE(envelope.has_value());
+    EXPECT_FALSE(envelope->Command.has_value());
+    EXPECT_FALSE(envelope->Arguments.has_value());
+}
+
+TEST(RequestEnvelopeRead, MembersReadTheSameInEitherOrder) {
+    for (const char* payload : {R"({"command":"status","arguments":{"origin":"https://a.example"}})",
+                                R"({"arguments":{"origin":"https://a.example"},"command":"status"})"}) {
+        SCOPED_TRACE(payload);
+        const auto envelope = Read(payload);
+        ASSERT_TRUE(envelope.has_value());
+        EXPECT_EQ(envelope->Command, Text(u"status"));
+        ASSERT_TRUE(envelope->Arguments.has_value());
+        EXPECT_EQ(*envelope->Arguments, JsonElement::parse(R"({"origin":"https://a.example"})"));
+    }
+}
+
+TEST(RequestEnvelopeRead, NullCommandIsNoCommandButNullArgumentsAreKept) {
+    const auto envelope = Read(R"({"command":null,"arguments":null})");
+    ASSERT_TRUE(envelope.has_value());
+    EXPECT_FALSE(envelope->Command.has_value());
+    ASSERT_TRUE(envelope->Arguments.has_value());
+    EXPECT_TRUE(envelope->Arguments->is_null());
+}
+
+TEST(RequestEnvelopeRead, ArgumentsOfAnyKindAndUnknownMembersInsideStayUntyped) {
+    for (const char* arguments : {"[1,2]", "\"text\"", "7", "false", R"({"origin":1,"anything":{"deep":[true]}})"}) {
+        SCOPED_TRACE(arguments);
+        const auto envelope = Read(std::string(R"({"command":"sign","arguments":)") + arguments + "}");
+        ASSERT_TRUE(envelope.has_value());
+        EXPECT_EQ(*envelope->Arguments, JsonElement::parse(arguments));
+    }
+}
+
+TEST(RequestEnvelopeRead, CommandTextBecomesUtf16) {
+    const auto envelope = Read("{\"command\":\"s\xC3\xA9\\ud83d\\ude00\\u0000\"}");
+    ASSERT_TRUE(envelope.has_value());
+    EXPECT_EQ(envelope->Command, Text(u"s\u00E9\U0001F600") + u'\0');
+}
+
+struct Refusal {
+    const char* name;
+    const char* payload;
+    const char* fault;
+};
+
+class RequestEnvelopeRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RequestEnvelopeRefusal, FailsTheRead) {
+    try {
+        (void)Read(GetParam().payload);
+        ADD_FAILURE() << "read without fault";
+    } catch (const JsonFormatException& fault) {
+        EXPECT_THAT(fault.what(), HasSubstr(GetParam().fault));
+        EXPECT_TRUE(IsPrintableAscii(fault.what())) << fault.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payloads, RequestEnvelopeRefusal,
+    ::testing::Values(
+        Refusal{"TopLevelArray", R"([{"command":"status"}])", "the request must be an object or null."},
+        Refusal{"TopLevelString", R"("status")", "the request must be an object or null."},
+        Refusal{"TopLevelNumber", "1", "the request must be an object or null."},
+        Refusal{"TopLevelTrue", "true", "the request must be an object or null."},
+        Refusal{"ThirdMember", R"({"command":"status","arguments":{},"id":1})", "unknown member 'id' in the request."},
+        Refusal{"CapitalisedCommand", R"({"Command":"status","arguments":{}})",
+                "unknown member 'Command' in the request."},
+        Refusal{"CommandNumber", R"({"command":1})", "'command' must be a string or null."},
+        Refusal{"CommandBoolean", R"({"command":true})", "'command' must be a string or null."},
+        Refusal{"CommandObject", R"({"command":{}})", "'command' must be a string or null."},
+        Refusal{"CommandArray", R"({"command":["status"]})", "'command' must be a string or null."},
+        Refusal{"RepeatedOriginInArguments",
+                R"({"command":"status","arguments":{"origin":"https://a.example","origin":"https://b.example"}})",
+                "duplicate member name 'origin'."},
+        Refusal{"RepeatedNameInOneHash",
+                R"({"command":"sign","arguments":{"hashes":[{"id":"1","hash":"a","id":"2"}]}})",
+                "duplicate member name 'id'."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Korvane::Pallox::Core::Protocol

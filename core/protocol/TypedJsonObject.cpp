@@ -1,0 +1,105 @@
+#include "core/protocol/TypedJsonObject.h"
+
+#include "core/protocol/JsonFormatException.h"
+
+#include <algorithm>
+
+namespace Korvane::Pallox::Core::Protocol {
+
+namespace {
+
+[[noreturn]] void RefuseKind(std::string_view path, std::string_view expected) {
+    throw JsonFormatException("'" + std::string(path) + "' must be " + std::string(expected) + " or null.");
+}
+
+} // namespace
+
+TypedJsonObject::TypedJsonObject(const JsonElement& object, std::string_view label, std::string pathPrefix,
+                                 std::initializer_list<std::string_view> declared)
+    : object_(object), pathPrefix_(std::move(pathPrefix)) {
+    for (const auto& member : object_.items()) {
+        if (std::find(declared.begin(), declared.end(), member.key()) == declared.end()) {
+            throw JsonFormatException("unknown member '" + PrintableForDescription(member.key()) + "' in " +
+                                      std::string(label) + ".");
+        }
+    }
+}
+
+std::optional<Text> TypedJsonObject::ReadText(std::string_view name) const {
+    const auto member = object_.find(name);
+    if (member == object_.end() || member->is_null()) {
+        return std::nullopt;
+    }
+    if (!member->is_string()) {
+        RefuseKind(PathOf(name), "a string");
+    }
+    return TextOfString(*member, PathOf(name));
+}
+
+std::optional<std::vector<std::optional<Text>>> TypedJsonObject::ReadTextList(std::string_view name) const {
+    const JsonElement* array = FindArray(name);
+    if (array == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::optional<Text>> elements;
+    elements.reserve(array->size());
+    for (std::size_t index = 0; index < array->size(); ++index) {
+        const JsonElement& element = (*array)[index];
+        const std::string path = ElementPath(PathOf(name), index);
+        if (element.is_null()) {
+            elements.emplace_back();
+        } else if (element.is_string()) {
+            elements.emplace_back(TextOfString(element, path));
+        } else {
+            RefuseKind(path, "a string");
+        }
+    }
+    return elements;
+}
+
+std::optional<JsonElement> TypedJsonObject::ReadRaw(std::string_view name) const {
+    const auto member = object_.find(name);
+    if (member == object_.end()) {
+        return std::nullopt;
+    }
+    return *member;
+}
+
+const JsonElement* TypedJsonObject::FindArray(std::string_view name) const {
+    const auto member = object_.find(name);
+    if (member == object_.end() || member->is_null()) {
+        return nullptr;
+    }
+    if (!member->is_array()) {
+        RefuseKind(PathOf(name), "an array");
+    }
+    return &*member;
+}
+
+std::string TypedJsonObject::PathOf(std::string_view name) const {
+    return pathPrefix_ + std::string(name);
+}
+
+const JsonElement* ObjectOrNull(const JsonElement& value, std::string_view label) {
+    if (value.is_null()) {
+        return nullptr;
+    }
+    if (!value.is_object()) {
+        throw JsonFormatException(std::string(label) + " must be an object or null.");
+    }
+    return &value;
+}
+
+Text TextOfString(const JsonElement& value, std::string_view path) {
+    try {
+        return Utf16FromUtf8(value.get_ref<const JsonElement::string_t&>());
+    } catch (const InvalidUtf8Exception&) {
+        throw JsonFormatException("'" + std::string(path) + "' is not valid UTF-8.");
+    }
+}
+
+std::string ElementPath(std::string_view listPath, std::size_t index) {
+    return std::string(listPath) + "[" + std::to_string(index) + "]";
+}
+
+} // namespace Korvane::Pallox::Core::Protocol
