@@ -1,0 +1,75 @@
+#include "core/prompts/Completion.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace Korvane::Pallox::Core::Prompts {
+namespace {
+
+TEST(Completion, FirstOutcomeWinsAndLaterOnesAreRefused) {
+    const Promise<std::string> promise;
+    auto completion = promise.GetCompletion();
+    EXPECT_FALSE(completion.IsCompleted());
+    EXPECT_TRUE(promise.SetValue("first"));
+    EXPECT_FALSE(promise.SetValue("second"));
+    EXPECT_FALSE(promise.SetException(std::make_exception_ptr(std::runtime_error("late"))));
+    EXPECT_TRUE(completion.IsCompleted());
+    EXPECT_EQ(completion.Exception(), nullptr);
+    EXPECT_EQ(completion.Get(), "first");
+}
+
+TEST(Completion, GetRethrowsTheSameFailureObjectAndMarksItObserved) {
+    const auto failure = std::make_exception_ptr(std::runtime_error("broken"));
+    auto completion = Completion<int>::FromException(failure);
+    EXPECT_FALSE(completion.FailureObserved());
+    try {
+        (void)completion.Get();
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& caught) {
+        EXPECT_EQ(std::current_exception(), failure);
+        EXPECT_STREQ(caught.what(), "broken");
+    }
+    EXPECT_TRUE(completion.FailureObserved());
+}
+
+TEST(Completion, ContinuationsRunOnTheCompletingThreadOrAtOnceWhenAlreadyDone) {
+    const Promise<int> promise;
+    std::thread::id ranOn;
+    promise.GetCompletion().OnCompleted([&] { ranOn = std::this_thread::get_id(); });
+    std::thread completer([&] { promise.SetValue(7); });
+    const auto completerId = completer.get_id();
+    completer.join();
+    EXPECT_EQ(ranOn, completerId);
+
+    bool ranAtOnce = false;
+    promise.GetCompletion().OnCompleted([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce);
+}
+
+TEST(Completion, OnFailedRunsOnlyForAFailureAndObservesIt) {
+    int failures = 0;
+    const auto count = [&](const std::exception_ptr& failure) {
+        failures += failure ? 1 : 100;
+    };
+    Completion<int>::FromResult(1).OnFailed(count);
+    EXPECT_EQ(failures, 0);
+
+    const Promise<int> promise;
+    promise.GetCompletion().OnFailed(count);
+    promise.SetException(std::make_exception_ptr(std::logic_error("late")));
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(promise.GetCompletion().FailureObserved());
+}
+
+TEST(Completion, WaitReturnsOnceAnotherThreadCompletes) {
+    const Promise<bool> promise;
+    std::jthread completer([promise] { promise.SetValue(true); });
+    auto completion = promise.GetCompletion();
+    completion.Wait();
+    EXPECT_TRUE(completion.Get());
+}
+
+} // namespace
+} // namespace Korvane::Pallox::Core::Prompts

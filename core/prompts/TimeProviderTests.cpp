@@ -1,0 +1,109 @@
+#include "core/prompts/Completion.h"
+#include "core/prompts/ManualTimeProvider.h"
+#include "core/prompts/SystemTimeProvider.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace Korvane::Pallox::Core::Prompts {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ManualTimeProvider, FiresTimersOnlyWhenAdvancedPastTheirDueTimeEarliestFirst) {
+    ManualTimeProvider clock;
+    const auto start = clock.GetUtcNow();
+    std::vector<int> fired;
+    const auto late = clock.CreateTimer(30s, [&] { fired.push_back(30); });
+    const auto early = clock.CreateTimer(10s, [&] { fired.push_back(10); });
+
+    clock.Advance(9s);
+    EXPECT_TRUE(fired.empty());
+    clock.Advance(1s);
+    EXPECT_EQ(fired, std::vector<int>{10});
+    clock.Advance(1h);
+    EXPECT_EQ(fired, (std::vector<int>{10, 30}));
+    clock.Advance(1h);
+    EXPECT_EQ(fired.size(), 2U);
+    EXPECT_EQ(clock.GetUtcNow() - start, 2h + 10s);
+}
+
+TEST(ManualTimeProvider, ATimerAlreadyDueFiresOnCreation) {
+    ManualTimeProvider clock;
+    bool fired = false;
+    const auto timer = clock.CreateTimer(0s, [&] { fired = true; });
+    EXPECT_TRUE(fired);
+}
+
+TEST(ManualTimeProvider, DestroyingTheHandleCancelsTheTimer) {
+    ManualTimeProvider clock;
+    bool fired = false;
+    clock.CreateTimer(1s, [&] { fired = true; }).reset();
+    clock.Advance(1min);
+    EXPECT_FALSE(fired);
+}
+
+TEST(ManualTimeProvider, ATimerMayDestroyItsOwnHandleFromItsCallback) {
+    ManualTimeProvider clock;
+    std::unique_ptr<ITimer> timer;
+    timer = clock.CreateTimer(1s, [&] { timer.reset(); });
+    clock.Advance(1s);
+    EXPECT_EQ(timer, nullptr);
+}
+
+TEST(ManualTimeProvider, DestroyingTheHandleWaitsForACallbackRunningOnAnotherThread) {
+    ManualTimeProvider clock;
+    std::atomic<bool> started = false;
+    std::atomic<bool> release = false;
+    std::atomic<bool> returned = false;
+    auto timer = clock.CreateTimer(1s, [&] {
+        started = true;
+        started.notify_all();
+        release.wait(false);
+        returned = true;
+    });
+    std::jthread advancer([&] { clock.Advance(1s); });
+    started.wait(false);
+    std::jthread releaser([&] {
+        std::this_thread::sleep_for(10ms);
+        release = true;
+        release.notify_all();
+    });
+    timer.reset();
+    EXPECT_TRUE(returned);
+}
+
+TEST(SystemTimeProvider, TheSharedInstanceIsOneObjectOnTheWallClock) {
+    const auto& clock = SystemTimeProvider::Shared();
+    EXPECT_EQ(clock, SystemTimeProvider::Shared());
+    const auto before = std::chrono::system_clock::now();
+    const auto now = clock->GetUtcNow();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, std::chrono::system_clock::now());
+}
+
+TEST(SystemTimeProvider, FiresADueTimerAndNeverACancelledOne) {
+    SystemTimeProvider clock;
+    std::atomic<bool> cancelledFired = false;
+    auto cancelled = clock.CreateTimer(1ms, [&] { cancelledFired = true; });
+    cancelled.reset();
+    const Promise<std::thread::id> firedOn;
+    const auto timer = clock.CreateTimer(5ms, [firedOn] { firedOn.SetValue(std::this_thread::get_id()); });
+    auto fired = firedOn.GetCompletion();
+    EXPECT_NE(fired.Get(), std::this_thread::get_id());
+    EXPECT_FALSE(cancelledFired);
+}
+
+TEST(SystemTimeProvider, ALaterTimerDoesNotHoldBackAnEarlierOne) {
+    SystemTimeProvider clock;
+    const auto far = clock.CreateTimer(1h, [] {});
+    const Promise<bool> fired;
+    const auto near = clock.CreateTimer(1ms, [fired] { fired.SetValue(true); });
+    EXPECT_TRUE(fired.GetCompletion().Get());
+}
+
+} // namespace
+} // namespace Korvane::Pallox::Core::Prompts
