@@ -1,0 +1,78 @@
+#include "core/signing/CngRsaKey.h"
+
+#include "core/signing/CryptographicErrors.h"
+
+#include <utility>
+
+namespace Korvane::Pallox::Core::Signing {
+
+namespace {
+
+// CNG builds the SHA-256 DigestInfo itself from the named algorithm.
+BCRYPT_PKCS1_PADDING_INFO Sha256Padding() noexcept {
+    return {BCRYPT_SHA256_ALGORITHM};
+}
+
+PBYTE Input(std::span<const std::uint8_t> bytes) noexcept {
+    // The API takes non-const pointers to buffers it only reads.
+    return const_cast<PBYTE>(bytes.data());
+}
+
+void ThrowOnFailure(SECURITY_STATUS status) {
+    if (status != ERROR_SUCCESS) {
+        throw CryptographicErrorFromHResult(status);
+    }
+}
+
+} // namespace
+
+CngRsaKey::CngRsaKey(CngRsaKey&& other) noexcept
+    : handle_(std::exchange(other.handle_, 0)), owned_(std::exchange(other.owned_, false)) {}
+
+CngRsaKey& CngRsaKey::operator=(CngRsaKey&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        handle_ = std::exchange(other.handle_, 0);
+        owned_ = std::exchange(other.owned_, false);
+    }
+    return *this;
+}
+
+CngRsaKey::~CngRsaKey() {
+    Reset();
+}
+
+void CngRsaKey::Reset() noexcept {
+    if (handle_ != 0 && owned_) {
+        NCryptFreeObject(handle_);
+    }
+    handle_ = 0;
+    owned_ = false;
+}
+
+std::vector<std::uint8_t> CngRsaKey::SignHash(std::span<const std::uint8_t, 32> sha256Hash) const {
+    BCRYPT_PKCS1_PADDING_INFO padding = Sha256Padding();
+    const auto hashSize = static_cast<DWORD>(sha256Hash.size());
+    DWORD size = 0;
+    ThrowOnFailure(NCryptSignHash(handle_, &padding, Input(sha256Hash), hashSize, nullptr, 0, &size, BCRYPT_PAD_PKCS1));
+    std::vector<std::uint8_t> signature(size);
+    ThrowOnFailure(NCryptSignHash(handle_, &padding, Input(sha256Hash), hashSize, signature.data(), size, &size,
+                                  BCRYPT_PAD_PKCS1));
+    signature.resize(size);
+    return signature;
+}
+
+bool CngRsaKey::VerifyHash(std::span<const std::uint8_t, 32> sha256Hash,
+                           std::span<const std::uint8_t> signature) const {
+    BCRYPT_PKCS1_PADDING_INFO padding = Sha256Padding();
+    const SECURITY_STATUS status =
+        NCryptVerifySignature(handle_, &padding, Input(sha256Hash), static_cast<DWORD>(sha256Hash.size()),
+                              Input(signature), static_cast<DWORD>(signature.size()), BCRYPT_PAD_PKCS1);
+    if (status == NTE_BAD_SIGNATURE) {
+        return false;
+    }
+    ThrowOnFailure(status);
+    return true;
+}
+
+} // namespace Korvane::Pallox::Core::Signing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/protocol/Text.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Korvane::Pallox::Core::Signing {
+
+using Sha256Hash = std::array<std::uint8_t, 32>;
+
+// One hash of a sign request after validation.
+struct ValidatedHash {
+    Protocol::Text Id;
+    Sha256Hash Hash;
+    bool operator==(const ValidatedHash&) const = default;
+};
+
+// A sign request after validation. Documents are the request's names as given (a copy of its list);
+// they are only shown to the user and are paired with the hashes by count alone.
+struct ValidatedSignRequest {
+    Protocol::Text CertificateId;
+    std::vector<ValidatedHash> Hashes;
+    std::vector<Protocol::Text> Documents;
+    bool operator==(const ValidatedSignRequest&) const = default;
+};
+
+} // namespace Korvane::Pallox::Core::Signing
