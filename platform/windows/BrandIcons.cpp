@@ -1,0 +1,87 @@
+#include "platform/windows/BrandIcons.h"
+
+#include "core/protocol/ArgumentErrors.h"
+#include "platform/windows/FormatException.h"
+#include "platform/windows/IconDirectory.h"
+#include "platform/windows/NativeMethods.h"
+
+#include <utility>
+
+namespace Korvane::Pallox::Platform::Windows {
+namespace {
+
+constexpr wchar_t ResourceName[] = L"korvane.ico";
+constexpr std::uint32_t DefaultDpi = 96;
+constexpr DWORD IconFormatVersion = 0x00030000;
+
+void DestroyIfSet(HICON& icon) noexcept {
+    if (icon != nullptr) {
+        NativeMethods::DestroyIcon(icon);
+        icon = nullptr;
+    }
+}
+
+} // namespace
+
+BrandIcons::BrandIcons(BrandIcons&& other) noexcept
+    : small_(std::exchange(other.small_, nullptr)), large_(std::exchange(other.large_, nullptr)) {}
+
+BrandIcons& BrandIcons::operator=(BrandIcons&& other) noexcept {
+    if (this != &other) {
+        Dispose();
+        small_ = std::exchange(other.small_, nullptr);
+        large_ = std::exchange(other.large_, nullptr);
+    }
+    return *this;
+}
+
+BrandIcons BrandIcons::Load(std::uint32_t dpi) {
+    const UINT effectiveDpi = dpi == 0 ? DefaultDpi : dpi;
+    BrandIcons icons;
+    icons.small_ = CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, effectiveDpi));
+    icons.large_ = CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXICON, effectiveDpi));
+    return icons;
+}
+
+HICON BrandIcons::CreateIcon(std::int32_t size) {
+    const auto& bytes = IcoBytes();
+    if (!bytes || size < 1) {
+        return nullptr;
+    }
+    IconImageChoice choice;
+    try {
+        choice = IconDirectory::PickIconImage(*bytes, size);
+    } catch (const FormatException&) {
+        return nullptr;
+    }
+    // The call only reads the image; its parameter is not const in the SDK.
+    auto* image = const_cast<std::uint8_t*>(bytes->data() + choice.Offset);
+    return NativeMethods::CreateIconFromResourceEx(image, choice.Length, TRUE, IconFormatVersion, size, size, 0);
+}
+
+std::optional<std::vector<std::uint8_t>> BrandIcons::ReadResource() {
+    const HMODULE executable = GetModuleHandleW(nullptr);
+    const HRSRC resource = FindResourceW(executable, ResourceName, RT_RCDATA);
+    if (resource == nullptr) {
+        return std::nullopt;
+    }
+    const DWORD size = SizeofResource(executable, resource);
+    const HGLOBAL loaded = LoadResource(executable, resource);
+    const auto* data = static_cast<const std::uint8_t*>(loaded == nullptr ? nullptr : LockResource(loaded));
+    if (data == nullptr) {
+        throw Core::Protocol::IOException("The embedded korvane.ico could not be read.");
+    }
+    return std::vector<std::uint8_t>(data, data + size);
+}
+
+const std::optional<std::vector<std::uint8_t>>& BrandIcons::IcoBytes() {
+    static const std::optional<std::vector<std::uint8_t>> bytes = ReadResource();
+    return bytes;
+}
+
+void BrandIcons::Dispose() noexcept {
+    DestroyIfSet(small_);
+    DestroyIfSet(large_);
+}
+
+} // namespace Korvane::Pallox::Platform::Windows

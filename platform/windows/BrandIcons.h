@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+#include <windows.h>
+
+namespace Korvane::Pallox::Platform::Windows {
+
+// The brand icon at the small and large sizes of one DPI, made from the "korvane.ico" file embedded in
+// the executable. Owns both handles and destroys them; either is null when no icon could be made.
+class BrandIcons {
+public:
+    BrandIcons() noexcept = default;
+    BrandIcons(HICON smallIcon, HICON largeIcon) noexcept : small_(smallIcon), large_(largeIcon) {}
+    BrandIcons(const BrandIcons&) = delete;
+    BrandIcons& operator=(const BrandIcons&) = delete;
+    BrandIcons(BrandIcons&& other) noexcept;
+    BrandIcons& operator=(BrandIcons&& other) noexcept;
+    ~BrandIcons() { Dispose(); }
+
+    // The icons of the system's small and large icon sizes at dpi (0 stands for 96).
+    [[nodiscard]] static BrandIcons Load(std::uint32_t dpi);
+    // A new icon of size x size pixels from the best image of the file, or null when there is no usable
+    // icon file or size < 1. The caller owns the handle and destroys it with DestroyIcon.
+    [[nodiscard]] static HICON CreateIcon(std::int32_t size);
+    // The whole embedded icon file, or nothing when the executable carries none.
+    [[nodiscard]] static std::optional<std::vector<std::uint8_t>> ReadResource();
+
+    [[nodiscard]] HICON Small() const noexcept { return small_; }
+    [[nodiscard]] HICON Large() const noexcept { return large_; }
+
+    // Destroys the small and then the large icon; a second call does nothing.
+    void Dispose() noexcept;
+
+private:
+    // Read at the first use in the process and kept.
+    static const std::optional<std::vector<std::uint8_t>>& IcoBytes();
+
+    HICON small_ = nullptr;
+    HICON large_ = nullptr;
+};
+
+} // namespace Korvane::Pallox::Platform::Windows

@@ -1,0 +1,80 @@
+#include "platform/windows/WindowChrome.h"
+
+#include "platform/windows/NativeMethods.h"
+#include "platform/windows/WindowGeometry.h"
+#include "platform/windows/WindowStateLine.h"
+
+#include <cstdio>
+
+namespace Korvane::Pallox::Platform::Windows {
+namespace {
+
+ScreenRect ToScreenRect(const RECT& rect) {
+    return ScreenRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+} // namespace
+
+void WindowChrome::ApplyWindowChrome(HWND hwnd, HWND owner, HICON smallIcon, HICON bigIcon) {
+    LONG_PTR exStyle = NativeMethods::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    exStyle |= WS_EX_APPWINDOW;
+    exStyle &= ~static_cast<LONG_PTR>(WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+    NativeMethods::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle);
+    // Style changes of the frame take effect only with SWP_FRAMECHANGED.
+    NativeMethods::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (smallIcon != nullptr) {
+        NativeMethods::SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    }
+    if (bigIcon != nullptr) {
+        NativeMethods::SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    }
+    CenterOnOwner(hwnd, owner);
+}
+
+bool WindowChrome::BringToFront(HWND hwnd, Core::Protocol::TextView name) {
+    const bool granted = NativeMethods::SetForegroundWindow(hwnd) != 0;
+    if (!granted) {
+        // Caption and taskbar button flash until the user brings the window forward.
+        FLASHWINFO flash{};
+        flash.cbSize = sizeof(flash);
+        flash.hwnd = hwnd;
+        flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+        NativeMethods::FlashWindowEx(&flash);
+    }
+    LogWindowState(hwnd, name, granted);
+    return granted;
+}
+
+void WindowChrome::CenterOnOwner(HWND hwnd, HWND owner) {
+    if (owner == nullptr || NativeMethods::IsWindow(owner) == 0) {
+        return;
+    }
+    RECT ownerRect{};
+    RECT windowRect{};
+    if (NativeMethods::GetWindowRect(owner, &ownerRect) == 0 || NativeMethods::GetWindowRect(hwnd, &windowRect) == 0) {
+        return;
+    }
+    const HMONITOR monitor = NativeMethods::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST);
+    if (monitor == nullptr) {
+        return;
+    }
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (NativeMethods::GetMonitorInfoW(monitor, &info) == 0) {
+        return;
+    }
+    const ScreenPoint place =
+        WindowGeometry::ClampToWorkArea(ToScreenRect(ownerRect), windowRect.right - windowRect.left,
+                                        windowRect.bottom - windowRect.top, ToScreenRect(info.rcWork));
+    NativeMethods::SetWindowPos(hwnd, nullptr, place.X, place.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowChrome::LogWindowState(HWND hwnd, Core::Protocol::TextView name, bool granted) {
+    const HWND owner = NativeMethods::GetWindow(hwnd, GW_OWNER);
+    const auto exStyle = static_cast<std::uint32_t>(NativeMethods::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    const std::string line = WindowStateLine::Format(name, reinterpret_cast<std::uintptr_t>(owner), exStyle, granted);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+} // namespace Korvane::Pallox::Platform::Windows
