@@ -1,10 +1,11 @@
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <span>
 #include <vector>
 #include <wincrypt.h>
-#include <windows.h>
 
 namespace Korvane::Pallox::Core::Certificates {
 
