@@ -1,11 +1,13 @@
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <span>
 #include <vector>
+// windows.h must come first: wincrypt.h relies on its types.
+// clang-format off
+#include <windows.h>
 #include <wincrypt.h>
+// clang-format on
 
 namespace Korvane::Pallox::Core::Certificates {
 

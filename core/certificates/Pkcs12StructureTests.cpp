@@ -5,7 +5,9 @@
 #include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,10 +104,11 @@ Bytes Tlv(std::uint8_t tag, const Bytes& content) {
     if (content.size() < 0x80) {
         element.push_back(static_cast<std::uint8_t>(content.size()));
     } else {
-        element.insert(element.end(), {0x82, static_cast<std::uint8_t>(content.size() >> 8U),
-                                       static_cast<std::uint8_t>(content.size() & 0xFFU)});
+        element.push_back(0x82);
+        element.push_back(static_cast<std::uint8_t>(content.size() >> 8U));
+        element.push_back(static_cast<std::uint8_t>(content.size() & 0xFFU));
     }
-    element.insert(element.end(), content.begin(), content.end());
+    std::ranges::copy(content, std::back_inserter(element));
     return element;
 }
 

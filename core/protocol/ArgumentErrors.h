@@ -30,6 +30,18 @@ public:
     explicit OperationCanceledException(const std::string& message) : std::runtime_error(message) {}
 };
 
+// An operation reached an object that has already been disposed.
+class ObjectDisposedException : public std::logic_error {
+public:
+    explicit ObjectDisposedException(const std::string& objectName)
+        : std::logic_error("Cannot access a disposed object. Object name: '" + objectName + "'."),
+          objectName_(objectName) {}
+    [[nodiscard]] const std::string& ObjectName() const noexcept { return objectName_; }
+
+private:
+    std::string objectName_;
+};
+
 // A stream could not be read, written or flushed.
 class IOException : public std::runtime_error {
 public:

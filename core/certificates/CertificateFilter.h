@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/certificates/Certificate.h"
+#include "core/certificates/CertificateRejection.h"
+#include "core/protocol/Text.h"
+
+#include <chrono>
+
+namespace Korvane::Pallox::Core::Certificates {
+
+// Decides whether a certificate may sign, and names its subject and issuer for the user.
+class CertificateFilter {
+public:
+    // The first failing check decides: private key, RSA, validity at now (bounds inclusive), key usage.
+    // Any failure while checking answers Unreadable. An empty owner is an argument error.
+    [[nodiscard]] static CertificateRejection Evaluate(const Certificate& certificate,
+                                                       std::chrono::system_clock::time_point now);
+    // The simple display name, or the distinguished name when that is blank; unsafe characters replaced.
+    [[nodiscard]] static Protocol::Text SubjectDisplayName(const Certificate& certificate);
+    [[nodiscard]] static Protocol::Text IssuerDisplayName(const Certificate& certificate);
+};
+
+} // namespace Korvane::Pallox::Core::Certificates

@@ -1,0 +1,226 @@
+#include "core/certificates/CertificateTestSupport.h"
+#include "core/certificates/KeyAssociation.h"
+#include "core/certificates/PfxImport.h"
+#include "core/certificates/Pkcs12LoadResult.h"
+#include "core/protocol/PalloxException.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Korvane::Pallox::Core::Certificates {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Protocol::SecretText;
+using Tests::ReadFixture;
+
+enum class Password { Right, Wrong, Empty, Absent };
+
+const SecretText* PasswordFor(Password kind) {
+    static const SecretText right{std::u16string_view(Tests::FixturePassword)};
+    static const SecretText wrong{std::u16string_view(u"Korvane-Test-2")};
+    static const SecretText empty;
+    switch (kind) {
+    case Password::Right:
+        return &right;
+    case Password::Wrong:
+        return &wrong;
+    case Password::Empty:
+        return &empty;
+    case Password::Absent:
+        break;
+    }
+    return nullptr;
+}
+
+struct StatusCase {
+    const char* File;
+    Password Given;
+    Pkcs12LoadStatus Expected;
+};
+
+class Pkcs12Passwords : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(Pkcs12Passwords, OpenOnlyWithTheirOwnPassword) {
+    const auto& c = GetParam();
+    const Bytes file = ReadFixture(c.File);
+    Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(c.Given));
+    EXPECT_EQ(result.Status(), c.Expected);
+    if (c.Expected == Pkcs12LoadStatus::Ok) {
+        ASSERT_EQ(result.Certificates().size(), 1U);
+        EXPECT_TRUE(std::ranges::equal(result.Certificates()[0].RawData(), ReadFixture("rsa-nonrep.der")));
+    } else {
+        EXPECT_TRUE(result.Certificates().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, Pkcs12Passwords,
+    testing::Values(StatusCase{"password.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"password.p12", Password::Wrong, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"password.p12", Password::Empty, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"password.p12", Password::Absent, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"empty-password.p12", Password::Empty, Pkcs12LoadStatus::Ok},
+                    StatusCase{"empty-password.p12", Password::Absent, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"no-password.p12", Password::Absent, Pkcs12LoadStatus::Ok},
+                    StatusCase{"no-password.p12", Password::Empty, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"no-mac.p12", Password::Wrong, Pkcs12LoadStatus::Ok},
+                    StatusCase{"no-mac-encrypted.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"no-mac-encrypted.p12", Password::Wrong, Pkcs12LoadStatus::WrongPassword}));
+
+TEST(Pkcs12LoadResult, TellsWhichFilesOpenWithoutARealPassword) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"password.p12", false}, {"empty-password.p12", true},    {"no-password.p12", true},
+        {"no-mac.p12", false},   {"no-mac-encrypted.p12", false},
+    };
+    for (const auto& [file, expected] : cases) {
+        EXPECT_EQ(Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture(file)), expected) << file;
+    }
+}
+
+struct RefusalCase {
+    std::string Name;
+    Bytes File;
+    std::string Code;
+    std::string MessageStart;
+};
+
+class Pkcs12Refusals : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Pkcs12Refusals, SayWhy) {
+    const auto& c = GetParam();
+    try {
+        (void)Pkcs12LoadResult::Load(c.File, PasswordFor(Password::Right));
+        FAIL() << "loaded";
+    } catch (const Protocol::PalloxException& error) {
+        EXPECT_EQ(error.Code(), c.Code);
+        EXPECT_EQ(error.Message().substr(0, c.MessageStart.size()), c.MessageStart) << error.Message();
+    }
+}
+
+Bytes Resized(Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, Pkcs12Refusals,
+    testing::Values(RefusalCase{"TooLarge", ReadFixture("too-large.p12"), "ERR_INVALID_ARGUMENT",
+                                "The certificate file is too large."},
+                    // Exactly the maximum is decoded, and then refused for what follows the structure.
+                    RefusalCase{"AtTheMaximum", Resized(ReadFixture("too-large.p12"), Pkcs12LoadResult::MaxFileSize),
+                                "ERR_INVALID_ARGUMENT", "The file is not a PKCS#12 certificate file."},
+                    RefusalCase{"TrailingByte", ReadFixture("trailing-byte.p12"), "ERR_INVALID_ARGUMENT",
+                                "The file is not a PKCS#12 certificate file."},
+                    RefusalCase{"Garbage", ReadFixture("ca.crt"), "ERR_INVALID_ARGUMENT",
+                                "The file is not a PKCS#12 certificate file."},
+                    RefusalCase{"HugeKeyDerivation", ReadFixture("huge-iteration.p12"), "ERR_INVALID_ARGUMENT",
+                                "Unsupported PKCS#12 file (exceeds the loader limits): "},
+                    RefusalCase{"HugeMac", ReadFixture("huge-mac-iteration.p12"), "ERR_INVALID_ARGUMENT",
+                                "Unsupported PKCS#12 file (exceeds the loader limits): "}),
+    [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.Name; });
+
+TEST(Pkcs12LoadResult, LimitsGivenByTheCallerReplaceTheDefaults) {
+    const Bytes file = ReadFixture("password.p12");
+    Pkcs12Limits tight;
+    tight.KeyDerivationIterations = 2047;
+    EXPECT_THROW((void)Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), tight), Protocol::PalloxException);
+    Pkcs12Limits generous;
+    generous.KeyDerivationIterations = 400'000;
+    const Bytes huge = ReadFixture("huge-iteration.p12");
+    EXPECT_EQ(Pkcs12LoadResult::Load(huge, PasswordFor(Password::Right), generous).Status(), Pkcs12LoadStatus::Ok);
+}
+
+TEST(Pkcs12LoadResult, TakenCertificatesOutliveTheResult) {
+    const Bytes file = ReadFixture("password.p12");
+    std::vector<Certificate> taken;
+    {
+        Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(Password::Right));
+        taken = result.TakeCertificates();
+        EXPECT_TRUE(result.Certificates().empty());
+        result.Dispose();
+        result.Dispose();
+    }
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_TRUE(HasAssociatedPrivateKey(taken[0].Get()));
+}
+
+// What the platform's reader returns is stood in for below, for the paths Wine's reader cannot show.
+PfxImporter Returning(std::vector<std::pair<const char*, bool>> fixtures) {
+    return [fixtures](std::span<const std::uint8_t>, const SecretText*) {
+        std::vector<Certificate> certificates;
+        for (const auto& [name, withKey] : fixtures) {
+            certificates.push_back(withKey ? Testing::FixtureCertificateWithKey(name)
+                                           : Testing::FixtureCertificate(name));
+        }
+        return certificates;
+    };
+}
+
+TEST(Pkcs12LoadResult, KeepsTheKeyBearingCertificatesInFileOrder) {
+    const Bytes file = ReadFixture("two-keys.p12");
+    Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), std::nullopt,
+                                                     Returning({{"leaf-a", true}, {"leaf-b", true}, {"ca", false}}));
+    ASSERT_EQ(result.Status(), Pkcs12LoadStatus::Ok);
+    ASSERT_EQ(result.Certificates().size(), 2U);
+    EXPECT_TRUE(std::ranges::equal(result.Certificates()[0].RawData(), ReadFixture("leaf-a.der")));
+    EXPECT_TRUE(std::ranges::equal(result.Certificates()[1].RawData(), ReadFixture("leaf-b.der")));
+}
+
+TEST(Pkcs12LoadResult, RefusesAFileWithoutAnyKey) {
+    const Bytes file = ReadFixture("certs-only.p12");
+    try {
+        (void)Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), std::nullopt,
+                                     Returning({{"rsa-nonrep", false}, {"ca", false}}));
+        FAIL() << "loaded";
+    } catch (const Protocol::PalloxException& error) {
+        EXPECT_EQ(error.Code(), "ERR_NO_PRIVATE_KEY");
+        EXPECT_EQ(error.Message(), "The certificate file has no private key.");
+    }
+}
+
+TEST(Pkcs12LoadResult, AReaderFailureIsAWrongPasswordOnlyWithoutAMac) {
+    const PfxImporter failing = [](std::span<const std::uint8_t>, const SecretText*) -> std::vector<Certificate> {
+        throw PfxImportError("decryption failed");
+    };
+    const Bytes unprotected = ReadFixture("no-mac-encrypted.p12");
+    EXPECT_EQ(Pkcs12LoadResult::Load(unprotected, PasswordFor(Password::Wrong), std::nullopt, failing).Status(),
+              Pkcs12LoadStatus::WrongPassword);
+    const Bytes protectedFile = ReadFixture("password.p12");
+    try {
+        (void)Pkcs12LoadResult::Load(protectedFile, PasswordFor(Password::Right), std::nullopt, failing);
+        FAIL() << "loaded";
+    } catch (const Protocol::PalloxException& error) {
+        EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
+        EXPECT_EQ(error.Message(), "Unsupported PKCS#12 file: decryption failed");
+        EXPECT_NE(error.Inner(), nullptr);
+    }
+}
+
+TEST(Pkcs12LoadResult, CountsWhatTheReaderReturnedAgainstTheLimits) {
+    const Bytes file = ReadFixture("password.p12");
+    Pkcs12Limits limits;
+    limits.Certificates = 2;
+    EXPECT_THROW((void)Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), limits,
+                                              Returning({{"leaf-a", true}, {"leaf-b", true}, {"ca", false}})),
+                 Protocol::PalloxException);
+}
+
+TEST(Pkcs12LoadResult, NeverWipesOrKeepsTheCallersPassword) {
+    const SecretText password{std::u16string_view(Tests::FixturePassword)};
+    const SecretText* seen = nullptr;
+    const PfxImporter spy = [&seen](std::span<const std::uint8_t>, const SecretText* given) {
+        seen = given;
+        return Returning({{"rsa-nonrep", true}})({}, given);
+    };
+    const Bytes file = ReadFixture("password.p12");
+    (void)Pkcs12LoadResult::Load(file, &password, std::nullopt, spy);
+    EXPECT_EQ(seen, &password) << "the password reaches the reader without a copy";
+    EXPECT_EQ(std::u16string_view(password.Units().data(), password.Size()),
+              std::u16string_view(Tests::FixturePassword));
+}
+
+} // namespace
+} // namespace Korvane::Pallox::Core::Certificates

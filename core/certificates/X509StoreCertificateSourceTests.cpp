@@ -1,0 +1,45 @@
+#include "core/certificates/KeyAssociation.h"
+#include "core/certificates/X509StoreCertificateSource.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/StoreSeeding.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+namespace Korvane::Pallox::Core::Certificates {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::optional<bool> ListedWithKey(const std::vector<Certificate>& listed, const Bytes& der) {
+    const auto found =
+        std::ranges::find_if(listed, [&](const Certificate& c) { return std::ranges::equal(c.RawData(), der); });
+    if (found == listed.end()) {
+        return std::nullopt;
+    }
+    return HasAssociatedPrivateKey(found->Get());
+}
+
+TEST(X509StoreCertificateSource, ListsWhatTheUsersStoreHolds) {
+    const std::wstring password(std::begin(Tests::FixturePassword), std::end(Tests::FixturePassword) - 1);
+    Bytes signerDer;
+    Bytes caDer;
+    {
+        const Tests::SeededStoreCertificate signer(Tests::ReadFixture("password.p12"), password);
+        const Tests::SeededStoreCertificate ca(Tests::ReadFixture("ca.der"));
+        signerDer = signer.Der();
+        caDer = ca.Der();
+
+        const auto listed = X509StoreCertificateSource().GetCertificates();
+        EXPECT_EQ(ListedWithKey(listed, signerDer), std::optional<bool>(true));
+        EXPECT_EQ(ListedWithKey(listed, caDer), std::optional<bool>(false));
+    }
+    const auto after = X509StoreCertificateSource().GetCertificates();
+    EXPECT_EQ(ListedWithKey(after, signerDer), std::nullopt);
+    EXPECT_EQ(ListedWithKey(after, caDer), std::nullopt);
+}
+
+} // namespace
+} // namespace Korvane::Pallox::Core::Certificates
