@@ -78,9 +78,9 @@ protected:
         arguments["origin"] = Origin;
         return Json{{"command", command}, {"arguments", arguments}}.dump();
     }
-    [[nodiscard]] Json OpenFile(const Text& path) {
+    [[nodiscard]] Json OpenFile(const Text& path, Json arguments = Json::object()) {
         prompts_->ScriptFile(Answer(std::optional<Text>(path)));
-        return Request(Command("open-certificate-file"));
+        return Request(Command("open-certificate-file", std::move(arguments)));
     }
     [[nodiscard]] static std::string SignCommand(const std::string& certificateId, Json extra = Json::object()) {
         Json arguments = {{"certificateId", certificateId},
@@ -340,15 +340,16 @@ TEST_F(ProcessorTest, PasswordFilesAreAskedOnlyAsOftenAsNeeded) {
     prompts_->ScriptPassword(AnswerPassword(u"wrong"));
     prompts_->ScriptPassword(AnswerPassword(u"also wrong"));
     prompts_->ScriptPassword(AnswerPassword(Password));
-    const auto opened = OpenFile(FixtureText("password.p12"));
+    const auto opened = OpenFile(FixtureText("password.p12"), {{"lang", "en"}});
     ASSERT_EQ(opened["certificates"].size(), 1U);
     EXPECT_EQ(opened["certificates"][0]["source"], "file");
     EXPECT_EQ(opened["certificates"][0]["certificate"],
               Protocol::Utf8FromUtf16(Signing::EncodeBase64(Tests::ReadFixture("rsa-nonrep.der"))));
-    const std::vector<Prompts::PasswordRequest> asked = {{u"password.p12", 1, 3, false, u"pt"},
-                                                         {u"password.p12", 2, 3, true, u"pt"},
-                                                         {u"password.p12", 3, 3, true, u"pt"}};
+    const std::vector<Prompts::PasswordRequest> asked = {{u"password.p12", 1, 3, false, u"en"},
+                                                         {u"password.p12", 2, 3, true, u"en"},
+                                                         {u"password.p12", 3, 3, true, u"en"}};
     EXPECT_EQ(prompts_->PasswordsAsked, asked);
+    EXPECT_EQ(prompts_->FileLanguages, (std::vector<Text>{u"pt", u"pt", u"en"}));
 }
 
 TEST_F(ProcessorTest, AFileWithoutAnAcceptableCertificateListsNothing) {

@@ -17,7 +17,9 @@ ValidatedHash HashOf(const char16_t* id, std::uint8_t fill) {
     return hash;
 }
 
-const std::vector<ValidatedHash> ThreeHashes = {HashOf(u"h1", 1), HashOf(u"h2", 2), HashOf(u"h3", 3)};
+std::vector<ValidatedHash> ThreeHashes() {
+    return {HashOf(u"h1", 1), HashOf(u"h2", 2), HashOf(u"h3", 3)};
+}
 
 TEST(Base64Encoder, WritesStandardPaddedBase64) {
     const std::pair<std::string, Protocol::Text> cases[] = {
@@ -32,7 +34,7 @@ TEST(Base64Encoder, WritesStandardPaddedBase64) {
 
 TEST(HashSignatures, SignsEveryHashInOrderUnderItsOwnId) {
     std::vector<std::uint8_t> seen;
-    const auto entries = SignEachHash(ThreeHashes, [&](const Sha256Hash& hash) {
+    const auto entries = SignEachHash(ThreeHashes(), [&](const Sha256Hash& hash) {
         seen.push_back(hash[0]);
         return std::vector<std::uint8_t>{hash[0], 0xFF};
     });
@@ -59,7 +61,7 @@ TEST(HashSignatures, KeyFailuresBecomeProtocolErrorsWithTheFailureInside) {
         int calls = 0;
         const auto keyFailure = std::make_exception_ptr(CryptographicException(hResult, "Keyset does not exist"));
         try {
-            (void)SignEachHash(ThreeHashes, [&](const Sha256Hash&) {
+            (void)SignEachHash(ThreeHashes(), [&](const Sha256Hash&) {
                 if (++calls == 2) {
                     std::rethrow_exception(keyFailure);
                 }
@@ -79,7 +81,7 @@ TEST(HashSignatures, ARefusalOfTheSigningStepPassesThroughUnchanged) {
     const auto refusal =
         std::make_exception_ptr(PalloxException("ERR_SIGNING_FAILED", "The produced signature does not verify."));
     try {
-        (void)SignEachHash(ThreeHashes,
+        (void)SignEachHash(ThreeHashes(),
                            [&](const Sha256Hash&) -> std::vector<std::uint8_t> { std::rethrow_exception(refusal); });
         ADD_FAILURE() << "no failure";
     } catch (const PalloxException&) {
