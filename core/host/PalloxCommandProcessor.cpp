@@ -1,0 +1,65 @@
+#include "core/host/PalloxCommandProcessor.h"
+
+#include "core/host/PalloxCommands.h"
+#include "core/protocol/ArgumentErrors.h"
+#include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/PalloxProtocol.h"
+
+#include <thread>
+
+namespace Korvane::Pallox::Core::Host {
+
+PalloxCommandProcessor::PalloxCommandProcessor(std::shared_ptr<const OriginPolicy> originPolicy,
+                                               std::shared_ptr<Certificates::ICertificateSource> certificateSource,
+                                               std::shared_ptr<Prompts::IUserPrompts> prompts,
+                                               const std::optional<PalloxOptions>& options) {
+    if (!originPolicy) {
+        throw Protocol::ArgumentNullException("originPolicy");
+    }
+    if (!certificateSource) {
+        throw Protocol::ArgumentNullException("certificateSource");
+    }
+    if (!prompts) {
+        throw Protocol::ArgumentNullException("prompts");
+    }
+    commands_ = std::make_shared<PalloxCommands>(std::move(originPolicy), std::move(certificateSource),
+                                                 std::move(prompts), options.value_or(PalloxOptions::Default()));
+}
+
+Prompts::Completion<Protocol::Payload>
+PalloxCommandProcessor::HandleAsync(std::shared_ptr<const Protocol::Payload> payload, std::stop_token stopToken) {
+    if (!payload) {
+        throw Protocol::ArgumentNullException("payload");
+    }
+    const Prompts::Promise<Protocol::Payload> answer;
+    std::thread([commands = commands_, payload = std::move(payload), stopToken = std::move(stopToken), answer] {
+        try {
+            answer.SetValue(commands->Handle(*payload, stopToken));
+        } catch (...) {
+            answer.SetException(std::current_exception());
+        }
+    }).detach();
+    return answer.GetCompletion();
+}
+
+void PalloxCommandProcessor::Log(const std::string& line) {
+    if (const auto& sink = commands_->Options().Log) {
+        sink(line);
+    }
+}
+
+void PalloxCommandProcessor::Dispose() {
+    commands_->DisposeSession();
+}
+
+Protocol::Payload PalloxCommandProcessor::StatusResponse() {
+    return Protocol::PalloxJsonContext::Default().Write(Protocol::StatusResult{
+        Protocol::PalloxProtocol::Version(), Protocol::Text(Protocol::PalloxProtocol::ProtocolId)});
+}
+
+Protocol::Payload PalloxCommandProcessor::ErrorResponseBytes(const Protocol::Text& code,
+                                                             const Protocol::Text& message) {
+    return Protocol::PalloxJsonContext::Default().Write(Protocol::ErrorResponse{Protocol::ErrorBody{code, message}});
+}
+
+} // namespace Korvane::Pallox::Core::Host

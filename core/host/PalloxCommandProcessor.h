@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/certificates/ICertificateSource.h"
+#include "core/host/ICommandProcessor.h"
+#include "core/host/OriginPolicy.h"
+#include "core/host/PalloxOptions.h"
+#include "core/prompts/IUserPrompts.h"
+#include "core/protocol/Text.h"
+
+#include <memory>
+#include <optional>
+
+namespace Korvane::Pallox::Core::Host {
+
+class PalloxCommands;
+
+// Turns each request of one connection into its answer, every failure into an error answer. Owns the
+// connection's certificate session: its ids stay valid until Dispose.
+class PalloxCommandProcessor final : public ICommandProcessor {
+public:
+    // Argument-null errors naming "originPolicy", "certificateSource" and "prompts"; no options means Default.
+    PalloxCommandProcessor(std::shared_ptr<const OriginPolicy> originPolicy,
+                           std::shared_ptr<Certificates::ICertificateSource> certificateSource,
+                           std::shared_ptr<Prompts::IUserPrompts> prompts,
+                           const std::optional<PalloxOptions>& options = std::nullopt);
+
+    // The request runs on a thread of its own, which keeps what it uses alive even if the processor goes.
+    [[nodiscard]] Prompts::Completion<Protocol::Payload> HandleAsync(std::shared_ptr<const Protocol::Payload> payload,
+                                                                     std::stop_token stopToken) override;
+    void Log(const std::string& line) override;
+    void Dispose() override;
+
+    // The status answer, also the host's first message unasked.
+    [[nodiscard]] static Protocol::Payload StatusResponse();
+    [[nodiscard]] static Protocol::Payload ErrorResponseBytes(const Protocol::Text& code,
+                                                              const Protocol::Text& message);
+
+private:
+    std::shared_ptr<PalloxCommands> commands_;
+};
+
+} // namespace Korvane::Pallox::Core::Host

@@ -1,0 +1,118 @@
+#include "core/host/PalloxCommands.h"
+
+#include "core/host/CertificateFile.h"
+#include "core/host/CertificateListing.h"
+#include "core/host/LanguageCode.h"
+#include "core/host/PalloxCommandProcessor.h"
+#include "core/host/Pkcs12Unlock.h"
+#include "core/host/RequestFailure.h"
+#include "core/host/RequestHead.h"
+#include "core/prompts/Interaction.h"
+#include "core/protocol/PalloxException.h"
+#include "core/protocol/PalloxJsonContext.h"
+#include "core/signing/HashSigning.h"
+
+namespace Korvane::Pallox::Core::Host {
+
+namespace {
+
+const Protocol::PalloxJsonContext& Json() {
+    return Protocol::PalloxJsonContext::Default();
+}
+
+Protocol::CommonArguments ParseCommonArguments(const Protocol::JsonElement& arguments) {
+    auto common = Json().ReadCommonArguments(arguments);
+    if (!common) {
+        throw Protocol::PalloxException::InvalidArgument("arguments are required.");
+    }
+    (void)NormalizeLang(common->Lang);
+    return std::move(*common);
+}
+
+} // namespace
+
+PalloxCommands::PalloxCommands(std::shared_ptr<const OriginPolicy> originPolicy,
+                               std::shared_ptr<Certificates::ICertificateSource> certificateSource,
+                               std::shared_ptr<Prompts::IUserPrompts> prompts, PalloxOptions options)
+    : originPolicy_(std::move(originPolicy)), certificateSource_(std::move(certificateSource)),
+      prompts_(std::move(prompts)), options_(std::move(options)),
+      signingService_(prompts_, options_.InteractionTimeout, options_.TimeProvider) {}
+
+Protocol::Payload PalloxCommands::Handle(const Protocol::Payload& payload, const std::stop_token& cancellationToken) {
+    std::optional<Protocol::Text> command;
+    try {
+        return Dispatch(payload, cancellationToken, command);
+    } catch (...) {
+        const auto error =
+            ErrorForFailure(std::current_exception(), command, cancellationToken.stop_requested(), options_.Log);
+        if (!error) {
+            throw;
+        }
+        return PalloxCommandProcessor::ErrorResponseBytes(error->Code.value_or(u""), error->Message.value_or(u""));
+    }
+}
+
+Protocol::Payload PalloxCommands::Dispatch(const Protocol::Payload& payload, const std::stop_token& cancellationToken,
+                                           std::optional<Protocol::Text>& command) {
+    const RequestHead head = ReadRequestHead(payload);
+    originPolicy_->EnsureAllowed(head.Origin);
+    command = head.Command;
+    if (command == u"status") {
+        (void)ParseCommonArguments(head.Arguments);
+        return PalloxCommandProcessor::StatusResponse();
+    }
+    if (command == u"list-certificates") {
+        return ListCertificates(head.Arguments);
+    }
+    if (command == u"open-certificate-file") {
+        return OpenCertificateFileAsync(head.Arguments, cancellationToken);
+    }
+    if (command == u"sign") {
+        return SignAsync(*head.Origin, head.Arguments, cancellationToken);
+    }
+    throw Protocol::PalloxException::InvalidArgument("Unknown command.");
+}
+
+Protocol::Payload PalloxCommands::ListCertificates(const Protocol::JsonElement& arguments) {
+    (void)ParseCommonArguments(arguments);
+    const auto now = options_.TimeProvider->GetUtcNow();
+    auto entries =
+        RegisterAccepted(certificateSource_->GetCertificates(), Certificates::CertificateOrigin::Store, now, session_);
+    return Json().Write(Protocol::CertificateListResult{std::move(entries)});
+}
+
+Protocol::Payload PalloxCommands::OpenCertificateFileAsync(const Protocol::JsonElement& arguments,
+                                                           const std::stop_token& cancellationToken) {
+    const Protocol::Text language = NormalizeLang(ParseCommonArguments(arguments).Lang);
+    const auto path = Prompts::Interaction::RunAsync<std::optional<Protocol::Text>>(
+        [&](std::stop_token promptToken) {
+            return prompts_->ChooseCertificateFileAsync(language, std::move(promptToken));
+        },
+        options_.InteractionTimeout, options_.TimeProvider.get(), cancellationToken);
+    if (!path || path->empty()) {
+        throw Protocol::PalloxException(Protocol::ErrorCodes::UserCancelled, "The user cancelled the file dialog.");
+    }
+    const auto bytes = ReadCertificateFile(*path);
+    auto loaded = LoadWithPasswordAsync(bytes, FileNameOf(*path), language, *prompts_, options_, cancellationToken);
+    const auto now = options_.TimeProvider->GetUtcNow();
+    auto entries = RegisterAccepted(loaded.TakeCertificates(), Certificates::CertificateOrigin::File, now, session_);
+    return Json().Write(Protocol::CertificateListResult{std::move(entries)});
+}
+
+Protocol::Payload PalloxCommands::SignAsync(const Protocol::Text& origin, const Protocol::JsonElement& arguments,
+                                            const std::stop_token& cancellationToken) {
+    const auto signArguments = Json().ReadSignArguments(arguments);
+    if (!signArguments) {
+        throw Protocol::PalloxException::InvalidArgument("arguments are required.");
+    }
+    const auto request = Signing::HashSigning::ValidateSignRequest(*signArguments);
+    const auto certificate = session_.TryGet(request.CertificateId);
+    if (!certificate) {
+        throw Protocol::PalloxException(Protocol::ErrorCodes::UnknownCertificate,
+                                        "Unknown certificateId (it is only valid while the port is open).");
+    }
+    const Protocol::Text language = NormalizeLang(signArguments->Lang);
+    return Json().Write(signingService_.ConfirmAndSignAsync(origin, certificate, request, language, cancellationToken));
+}
+
+} // namespace Korvane::Pallox::Core::Host

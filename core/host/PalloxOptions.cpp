@@ -1,0 +1,26 @@
+#include "core/host/PalloxOptions.h"
+
+#include "core/prompts/SystemTimeProvider.h"
+#include "core/protocol/PalloxProtocol.h"
+
+#include <cstdio>
+
+namespace Korvane::Pallox::Core::Host {
+
+PalloxOptions::PalloxOptions(std::chrono::nanoseconds interactionTimeout,
+                             std::shared_ptr<Prompts::TimeProvider> timeProvider)
+    : InteractionTimeout(interactionTimeout), TimeProvider(std::move(timeProvider)), Log(WriteDiagnosticLine) {}
+
+const PalloxOptions& PalloxOptions::Default() {
+    static const PalloxOptions instance(Protocol::PalloxProtocol::DefaultInteractionTimeout,
+                                        Prompts::SystemTimeProvider::Shared());
+    return instance;
+}
+
+void WriteDiagnosticLine(const std::string& line) {
+    const std::string whole = "korvane-pallox: " + line + "\n";
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace Korvane::Pallox::Core::Host

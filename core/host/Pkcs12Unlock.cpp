@@ -1,0 +1,59 @@
+#include "core/host/Pkcs12Unlock.h"
+
+#include "core/prompts/Interaction.h"
+#include "core/protocol/PalloxException.h"
+
+namespace Korvane::Pallox::Core::Host {
+
+namespace {
+
+constexpr std::int32_t MaxPasswordAttempts = 3;
+
+class WipedOnExit {
+public:
+    explicit WipedOnExit(Protocol::SecretText& secret) noexcept : secret_(secret) {}
+    WipedOnExit(const WipedOnExit&) = delete;
+    WipedOnExit& operator=(const WipedOnExit&) = delete;
+    ~WipedOnExit() { secret_.Wipe(); }
+
+private:
+    Protocol::SecretText& secret_;
+};
+
+Certificates::Pkcs12LoadResult LoadAndWipe(std::span<const std::uint8_t> data, Protocol::SecretText& password,
+                                           const PalloxOptions& options) {
+    const WipedOnExit wiped(password);
+    return Certificates::Pkcs12LoadResult::Load(data, &password, options.Pkcs12Limits);
+}
+
+} // namespace
+
+Certificates::Pkcs12LoadResult LoadWithPasswordAsync(std::span<const std::uint8_t> data, const Protocol::Text& fileName,
+                                                     const Protocol::Text& language, Prompts::IUserPrompts& prompts,
+                                                     const PalloxOptions& options, std::stop_token cancellationToken) {
+    if (Certificates::Pkcs12LoadResult::MacVerifiesWithoutPassword(data)) {
+        auto withoutPassword = Certificates::Pkcs12LoadResult::Load(data, nullptr, options.Pkcs12Limits);
+        if (withoutPassword.Status() == Certificates::Pkcs12LoadStatus::Ok) {
+            return withoutPassword;
+        }
+    }
+    bool previousAttemptWrong = false;
+    for (std::int32_t attempt = 1; attempt <= MaxPasswordAttempts; ++attempt) {
+        const Prompts::PasswordRequest request{fileName, attempt, MaxPasswordAttempts, previousAttemptWrong, language};
+        auto password = Prompts::Interaction::RunAsync<std::optional<Protocol::SecretText>>(
+            [&](std::stop_token promptToken) { return prompts.RequestPasswordAsync(request, std::move(promptToken)); },
+            options.InteractionTimeout, options.TimeProvider.get(), cancellationToken);
+        if (!password) {
+            throw Protocol::PalloxException(Protocol::ErrorCodes::UserCancelled,
+                                            "The user cancelled the password dialog.");
+        }
+        auto result = LoadAndWipe(data, *password, options);
+        if (result.Status() == Certificates::Pkcs12LoadStatus::Ok) {
+            return result;
+        }
+        previousAttemptWrong = true;
+    }
+    throw Protocol::PalloxException(Protocol::ErrorCodes::WrongPassword, "Wrong certificate password.");
+}
+
+} // namespace Korvane::Pallox::Core::Host

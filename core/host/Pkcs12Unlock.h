@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/certificates/Pkcs12LoadResult.h"
+#include "core/host/PalloxOptions.h"
+#include "core/prompts/IUserPrompts.h"
+#include "core/protocol/Text.h"
+
+#include <cstdint>
+#include <span>
+#include <stop_token>
+
+namespace Korvane::Pallox::Core::Host {
+
+// Opens PKCS#12 data: without any question when it needs no password, otherwise asking the user at most
+// three times. Every typed password is wiped once its attempt is over. "ERR_USER_CANCELLED" when a
+// question gets no password, "ERR_WRONG_PASSWORD" after the third wrong one.
+[[nodiscard]] Certificates::Pkcs12LoadResult
+LoadWithPasswordAsync(std::span<const std::uint8_t> data, const Protocol::Text& fileName,
+                      const Protocol::Text& language, Prompts::IUserPrompts& prompts, const PalloxOptions& options,
+                      std::stop_token cancellationToken);
+
+} // namespace Korvane::Pallox::Core::Host

@@ -1,0 +1,96 @@
+#include "core/signing/SigningService.h"
+
+#include "core/certificates/CertificateFilter.h"
+#include "core/prompts/Interaction.h"
+#include "core/prompts/NoSigningActivity.h"
+#include "core/protocol/ArgumentErrors.h"
+#include "core/protocol/PalloxException.h"
+#include "core/signing/CryptographicException.h"
+#include "core/signing/HashSignatures.h"
+#include "core/signing/HashSigning.h"
+#include "core/signing/RsaPrivateKey.h"
+
+namespace Korvane::Pallox::Core::Signing {
+
+namespace {
+
+RsaPrivateKey OpenKey(const Certificates::Certificate& certificate) {
+    std::optional<RsaPrivateKey> key;
+    try {
+        key = RsaPrivateKey::FromCertificate(certificate);
+    } catch (const CryptographicException& failure) {
+        throw Protocol::PalloxException(Protocol::ErrorCodes::NoPrivateKey,
+                                        "The certificate's private key is not accessible: " + failure.Message(),
+                                        std::current_exception());
+    }
+    if (!key) {
+        throw Protocol::PalloxException(Protocol::ErrorCodes::NoPrivateKey,
+                                        "The certificate has no accessible RSA private key.");
+    }
+    return std::move(*key);
+}
+
+} // namespace
+
+SigningService::SigningService(std::shared_ptr<Prompts::IUserPrompts> prompts,
+                               std::chrono::nanoseconds interactionTimeout,
+                               std::shared_ptr<Prompts::TimeProvider> timeProvider)
+    : prompts_(std::move(prompts)), interactionTimeout_(interactionTimeout), timeProvider_(std::move(timeProvider)) {
+    if (!prompts_) {
+        throw Protocol::ArgumentNullException("prompts");
+    }
+    if (!timeProvider_) {
+        throw Protocol::ArgumentNullException("timeProvider");
+    }
+}
+
+Protocol::SignResult SigningService::ConfirmAndSignAsync(
+    const Protocol::Text& origin, const std::shared_ptr<const Certificates::SessionCertificate>& certificate,
+    const ValidatedSignRequest& request, const Protocol::Text& language, std::stop_token cancellationToken) const {
+    if (!certificate) {
+        throw Protocol::ArgumentNullException("certificate");
+    }
+    const Prompts::SignConfirmationRequest confirmation{
+        origin, Certificates::CertificateFilter::SubjectDisplayName(certificate->Certificate),
+        Certificates::CertificateFilter::IssuerDisplayName(certificate->Certificate), request.Documents, language};
+    const bool confirmed = Prompts::Interaction::RunAsync<bool>(
+        [&](std::stop_token promptToken) { return prompts_->ConfirmSignAsync(confirmation, std::move(promptToken)); },
+        interactionTimeout_, timeProvider_.get(), cancellationToken);
+    if (!confirmed) {
+        throw Protocol::PalloxException(Protocol::ErrorCodes::UserCancelled, "The user cancelled the signature.");
+    }
+    if (cancellationToken.stop_requested()) {
+        throw Protocol::OperationCanceledException();
+    }
+    const auto activity = BeginActivity(origin, *certificate, request, language);
+    Protocol::SignResult result;
+    try {
+        result = Sign(*certificate, request, *activity);
+    } catch (...) {
+        activity->Dispose();
+        throw;
+    }
+    activity->Dispose();
+    return result;
+}
+
+Protocol::SignResult SigningService::Sign(const Certificates::SessionCertificate& certificate,
+                                          const ValidatedSignRequest& request, Prompts::ISigningActivity& activity) {
+    RsaPrivateKey key = OpenKey(certificate.Certificate);
+    activity.AttachKey(key);
+    auto signatures =
+        SignEachHash(request.Hashes, [&key](const Sha256Hash& hash) { return HashSigning::SignSha256(key, hash); });
+    return {Protocol::SignatureAlgorithm::Default(), std::move(signatures)};
+}
+
+std::shared_ptr<Prompts::ISigningActivity>
+SigningService::BeginActivity(const Protocol::Text& origin, const Certificates::SessionCertificate& certificate,
+                              const ValidatedSignRequest& request, const Protocol::Text& language) const {
+    // A PKCS#12 key has no PIN prompt of its own, so it needs no window to parent one.
+    if (certificate.Origin == Certificates::CertificateOrigin::File) {
+        return Prompts::NoSigningActivity::Instance();
+    }
+    return prompts_->BeginSigningActivity({origin, static_cast<std::int32_t>(request.Documents.size()), language});
+}
+
+} // namespace Korvane::Pallox::Core::Signing

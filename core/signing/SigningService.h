@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/certificates/SessionCertificate.h"
+#include "core/prompts/ISigningActivity.h"
+#include "core/prompts/IUserPrompts.h"
+#include "core/prompts/TimeProvider.h"
+#include "core/protocol/Messages.h"
+#include "core/protocol/Text.h"
+#include "core/signing/ValidatedSignRequest.h"
+
+#include <chrono>
+#include <memory>
+#include <stop_token>
+
+namespace Korvane::Pallox::Core::Signing {
+
+// One validated request signed with one certificate: the user's confirmation, then every hash in order
+// under the signing activity. The first failure ends it without any partial result.
+class SigningService {
+public:
+    // Argument-null errors naming "prompts" and "timeProvider".
+    SigningService(std::shared_ptr<Prompts::IUserPrompts> prompts, std::chrono::nanoseconds interactionTimeout,
+                   std::shared_ptr<Prompts::TimeProvider> timeProvider);
+
+    // Blocks until the confirmation is answered and the hashes are signed. The time limit and the token
+    // bound the confirmation only: once signing has begun, a PIN prompt of the key's provider is waited
+    // for. A null certificate is an argument-null error naming "certificate".
+    [[nodiscard]] Protocol::SignResult ConfirmAndSignAsync(
+        const Protocol::Text& origin, const std::shared_ptr<const Certificates::SessionCertificate>& certificate,
+        const ValidatedSignRequest& request, const Protocol::Text& language, std::stop_token cancellationToken) const;
+
+    // The step after the confirmation: opens the key, binds it to the activity and signs every hash.
+    [[nodiscard]] static Protocol::SignResult Sign(const Certificates::SessionCertificate& certificate,
+                                                   const ValidatedSignRequest& request,
+                                                   Prompts::ISigningActivity& activity);
+
+private:
+    [[nodiscard]] std::shared_ptr<Prompts::ISigningActivity>
+    BeginActivity(const Protocol::Text& origin, const Certificates::SessionCertificate& certificate,
+                  const ValidatedSignRequest& request, const Protocol::Text& language) const;
+
+    std::shared_ptr<Prompts::IUserPrompts> prompts_;
+    std::chrono::nanoseconds interactionTimeout_;
+    std::shared_ptr<Prompts::TimeProvider> timeProvider_;
+};
+
+} // namespace Korvane::Pallox::Core::Signing
