@@ -8,9 +8,10 @@ endif()
 
 # korvane_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY] [NO_DISPLAY] [FIXTURES]): one GoogleTest program
 # registered with CTest. On the Windows target CTest runs it through the Wine emulator; DISPLAY marks tests
-# that need Xvfb, NO_DISPLAY those that must run without any display; FIXTURES makes the test certificates first and passes their folder in the variable KORVANE_FIXTURES.
+# that need Xvfb, NO_DISPLAY those that must run without any display; USER_STORE those that seed or list the
+# prefix's personal certificate store, one at a time; FIXTURES makes the test certificates first and passes their folder in the variable KORVANE_FIXTURES.
 function(korvane_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;NO_DISPLAY;FIXTURES" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;NO_DISPLAY;FIXTURES;USER_STORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE korvane_core ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
@@ -22,6 +23,9 @@ function(korvane_add_test name)
   # A Wine process without a display disturbs the display tests that run beside it.
   if(ARG_NO_DISPLAY)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:" RESOURCE_LOCK display)
+  endif()
+  if(ARG_USER_STORE)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK user_certificate_store)
   endif()
   if(ARG_FIXTURES)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED korvane_fixtures
