@@ -6,10 +6,11 @@ else()
   set(KORVANE_FIXTURES_PATH_FOR_TESTS ${KORVANE_FIXTURES_DIR})
 endif()
 
-# korvane_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY] [NO_DISPLAY] [FIXTURES]): one GoogleTest program
-# registered with CTest. On the Windows target CTest runs it through the Wine emulator; DISPLAY marks tests
-# that need Xvfb, NO_DISPLAY those that must run without any display; USER_STORE those that seed or list the
-# prefix's personal certificate store, one at a time; FIXTURES makes the test certificates first and passes their folder in the variable KORVANE_FIXTURES.
+# korvane_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY] [NO_DISPLAY] [USER_STORE] [FIXTURES]): one GoogleTest
+# program registered with CTest. On the Windows target CTest runs it through the Wine emulator. DISPLAY marks
+# tests that need Xvfb, NO_DISPLAY those that must run without any display; USER_STORE those that seed or
+# list the prefix's personal certificate store, which take turns; FIXTURES makes the test certificates first
+# and passes their folder in the variable KORVANE_FIXTURES.
 function(korvane_add_test name)
   cmake_parse_arguments(ARG "DISPLAY;NO_DISPLAY;FIXTURES;USER_STORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
