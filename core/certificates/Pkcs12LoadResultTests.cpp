@@ -3,9 +3,13 @@
 #include "core/certificates/PfxImport.h"
 #include "core/certificates/Pkcs12LoadResult.h"
 #include "core/protocol/PalloxException.h"
+#include "core/signing/HashSigning.h"
+#include "core/signing/RsaPrivateKey.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +149,18 @@ TEST(Pkcs12LoadResult, TakenCertificatesOutliveTheResult) {
     }
     ASSERT_EQ(taken.size(), 1U);
     EXPECT_TRUE(HasAssociatedPrivateKey(taken[0].Get()));
+}
+
+// The key of a file's certificate lives only in memory, held by the certificate's context.
+TEST(Pkcs12LoadResult, ALoadedCertificateSignsWithItsOwnKey) {
+    const Bytes file = ReadFixture("password.p12");
+    Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(Password::Right));
+    std::vector<Certificate> taken = result.TakeCertificates();
+    ASSERT_EQ(taken.size(), 1U);
+    const std::optional<Signing::RsaPrivateKey> key = Signing::RsaPrivateKey::FromCertificate(taken[0]);
+    ASSERT_TRUE(key.has_value());
+    const std::array<std::uint8_t, 32> hash{0x01, 0x02, 0x03};
+    EXPECT_EQ(Signing::HashSigning::SignSha256(*key, hash).size(), 256U);
 }
 
 // What the platform's reader returns is stood in for below, for the paths Wine's reader cannot show.

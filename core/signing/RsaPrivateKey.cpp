@@ -25,6 +25,13 @@ bool HasPrivateKeyProperty(PCCERT_CONTEXT certificate) noexcept {
     return false;
 }
 
+// A key imported from a PKCS#12 file without persisting it has no container to reopen: only the
+// certificate's own cached key context holds it.
+bool HasOnlyInMemoryKey(PCCERT_CONTEXT certificate) noexcept {
+    DWORD size = 0;
+    return CertGetCertificateContextProperty(certificate, CERT_KEY_PROV_INFO_PROP_ID, nullptr, &size) == FALSE;
+}
+
 } // namespace
 
 std::optional<RsaPrivateKey> RsaPrivateKey::FromCertificate(const Certificates::Certificate& certificate) {
@@ -35,10 +42,11 @@ std::optional<RsaPrivateKey> RsaPrivateKey::FromCertificate(const Certificates::
     HCRYPTPROV_OR_NCRYPT_KEY_HANDLE handle = 0;
     DWORD keySpec = 0;
     BOOL callerFrees = FALSE;
-    // Not silent, so that the provider may ask for a PIN; not cached, since a cached key context can be
-    // stale in the next process.
-    if (CryptAcquireCertificatePrivateKey(context, CRYPT_ACQUIRE_PREFER_NCRYPT_KEY_FLAG, nullptr, &handle, &keySpec,
-                                          &callerFrees) == FALSE) {
+    // Not silent, so that the provider may ask for a PIN. A key in a container is opened afresh, since a cached
+    // key context can be stale in the next process; an in-memory key can only come from that cache.
+    const DWORD flags =
+        CRYPT_ACQUIRE_PREFER_NCRYPT_KEY_FLAG | (HasOnlyInMemoryKey(context) ? CRYPT_ACQUIRE_CACHE_FLAG : 0U);
+    if (CryptAcquireCertificatePrivateKey(context, flags, nullptr, &handle, &keySpec, &callerFrees) == FALSE) {
         throw CryptographicErrorFromLastError();
     }
     const bool owned = callerFrees != FALSE;
