@@ -21,7 +21,7 @@ enum class FrameKind : std::uint8_t {
 // payload, and payloads compare by identity.
 struct Frame {
     FrameKind Kind = FrameKind::EndOfStream;
-    std::shared_ptr<const Payload> Payload;
+    std::shared_ptr<const Protocol::Payload> Payload = EmptyPayload();
     // The header's unsigned 32-bit value, 0 when no complete header arrived.
     std::int64_t DeclaredLength = 0;
 

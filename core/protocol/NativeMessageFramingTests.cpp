@@ -87,6 +87,7 @@ TEST(NativeMessageFraming, StaysInStepAcrossFramesOfEveryKind) {
 }
 
 TEST(NativeMessageFraming, FramesWithoutPayloadShareOneEmptyPayload) {
+    EXPECT_EQ(Frame{}.Payload, Frame::EmptyPayload());
     MemoryInputStream input(Concat({Header(0), FrameBytes(Bytes(9, 0))}));
     EXPECT_EQ(NativeMessageFraming::Read(input, {}, SmallMax).Payload, Frame::EmptyPayload());
     EXPECT_EQ(NativeMessageFraming::Read(input, {}, SmallMax).Payload, Frame::EmptyPayload());
