@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DocumentsString", R"({"documents":"a"})", "'documents' must be an array or null."},
         Refusal{"UnknownMemberNameIsMadePrintable", "{\"o\\u0000\\u00e9\":1}",
                 "unknown member 'o\?\?\?' in the arguments."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ArgumentsRead, CommonArgumentsRefuseMembersOfSignAndWrongKinds) {
     for (const char* arguments :

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Escape{"NonAsciiUpperCaseHex", u"\u00E9\u00AB\u200E\uFFFF", R"("\u00E9\u00AB\u200E\uFFFF")"},
                       Escape{"OutsideTheBasicPlane", u"\U0001F600", R"("\uD83D\uDE00")"},
                       Escape{"LoneSurrogateUnit", Text(1, u'\xD800'), R"("\uD800")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(JsonEscapingRoundTrip, WritesPrintableAsciiThatDecodesToTheSameText) {
     using namespace std::string_literals;

@@ -64,6 +64,15 @@ TEST(RequestEnvelopeRead, CommandTextBecomesUtf16) {
     EXPECT_EQ(envelope->Command, Text(u"s\u00E9\U0001F600") + u'\0');
 }
 
+TEST(RequestEnvelopeRead, EnvelopeIsTheFirstOfSixtyFourLevels) {
+    const auto nested = [](std::size_t levels) {
+        return R"({"command":"status","arguments":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
+               "}";
+    };
+    EXPECT_TRUE(Read(nested(64)).has_value());
+    EXPECT_THROW((void)Read(nested(65)), JsonFormatException);
+}
+
 struct Refusal {
     const char* name;
     const char* payload;
@@ -102,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"RepeatedNameInOneHash",
                 R"({"command":"sign","arguments":{"hashes":[{"id":"1","hash":"a","id":"2"}]}})",
                 "duplicate member name 'id'."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace Korvane::Pallox::Core::Protocol

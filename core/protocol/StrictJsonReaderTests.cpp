@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DuplicateNameWithNul", R"({"a\u0000":1,"a\u0000":2})", "duplicate member name 'a?'"},
         Refusal{"SixtyFiveLevels", Nested(65), "nesting deeper than 64 levels"},
         Refusal{"FarTooDeep", std::string(200000, '['), "nesting deeper than 64 levels"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(StrictJsonReader, ReadsSixtyFourLevelsOfObjectsAndArraysTogether) {
     EXPECT_NO_THROW((void)ParseStrictJson(Utf8Bytes(Nested(64))));

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         (void)PalloxJsonContext::Default().ReadCommonArguments(ParseStrictJson(std::span(data, size)));
     } catch (const JsonFormatException&) {
-        return 0;
+        // A refusal is the other allowed outcome.
     }
     return 0;
 }
