@@ -11,8 +11,8 @@ namespace {
 
 std::string Demangled(const char* mangledName) {
     int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(mangledName, nullptr, nullptr, &status), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangledName, nullptr, nullptr, &status),
+                                                           &std::free);
     return status == 0 && name != nullptr ? std::string(name.get()) : std::string(mangledName);
 }
 

@@ -3,7 +3,6 @@
 #include "core/protocol/PalloxException.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 

@@ -1,9 +1,8 @@
 #include "core/host/HostTestSupport.h"
 #include "core/host/ProtocolAnswers.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>

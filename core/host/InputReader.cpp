@@ -31,8 +31,9 @@ void ReadFrames(Protocol::IInputStream& input, const std::shared_ptr<HostRun>& r
 
 void StartInputReader(Protocol::IInputStream& input, std::shared_ptr<HostRun> run, std::int32_t maxPayloadLength) {
     // Detached: it may stay blocked on standard input until the process ends.
-    std::thread([&input, run = std::move(run), maxPayloadLength] { ReadFrames(input, run, maxPayloadLength); })
-        .detach();
+    std::thread([&input, run = std::move(run), maxPayloadLength] {
+        ReadFrames(input, run, maxPayloadLength);
+    }).detach();
 }
 
 } // namespace Korvane::Pallox::Core::Host

@@ -45,7 +45,7 @@ void NativeMessagingHost::RunAsync(std::stop_token stopToken) {
         StartInputReader(input_, run, MaxRequestLength);
         Protocol::NativeMessageFraming::Write(output_, ProtocolAnswers::StatusResponse(),
                                               run->Cancellation.get_token());
-        Serve(*run, pending);
+        Serve(run, pending);
     } catch (const Protocol::OperationCanceledException&) {
         if (!run->Cancellation.stop_requested()) {
             kept = std::current_exception();
@@ -61,11 +61,11 @@ void NativeMessagingHost::RunAsync(std::stop_token stopToken) {
     }
 }
 
-void NativeMessagingHost::Serve(HostRun& run, PendingRequest& pending) {
-    const std::stop_token stopToken = run.Cancellation.get_token();
-    while (const auto frame = run.Frames.Take(stopToken)) {
+void NativeMessagingHost::Serve(const std::shared_ptr<HostRun>& run, PendingRequest& pending) {
+    const std::stop_token stopToken = run->Cancellation.get_token();
+    while (const auto frame = run->Frames.Take(stopToken)) {
         pending = Begin(*frame, stopToken);
-        if (!FinishesBeforeStop(*pending, stopToken)) {
+        if (!FinishesBeforeStop(*pending, run)) {
             return;
         }
         Payload answer = AnswerOf(*pending);

@@ -34,7 +34,7 @@ public:
 private:
     using PendingRequest = std::optional<Prompts::Completion<Protocol::Payload>>;
 
-    void Serve(HostRun& run, PendingRequest& pending);
+    void Serve(const std::shared_ptr<HostRun>& run, PendingRequest& pending);
     [[nodiscard]] Prompts::Completion<Protocol::Payload> Begin(const Protocol::Frame& frame,
                                                                const std::stop_token& stopToken);
     [[nodiscard]] Protocol::Payload AnswerOf(Prompts::Completion<Protocol::Payload>& request);

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -65,9 +64,9 @@ TEST_P(HostLoop, AnswersABurstInArrivalOrderAfterTheStatus) {
 TEST_P(HostLoop, RefusesAnOversizedFrameAndServesTheNextOne) {
     RunningHost host(*connection_, processor_);
     Send(Joined({Header(65537), Bytes(65537, '{'), Framed("after")}));
-    EXPECT_THAT(AnswersAfter(3), ElementsAre(StatusText(),
-                                             ErrorJson("ERR_INVALID_ARGUMENT", "Message exceeds the 65536-byte limit."),
-                                             "echo:after"));
+    EXPECT_THAT(AnswersAfter(3),
+                ElementsAre(StatusText(), ErrorJson("ERR_INVALID_ARGUMENT", "Message exceeds the 65536-byte limit."),
+                            "echo:after"));
     connection_->EndInput();
     EXPECT_EQ(host.Join(), nullptr);
     EXPECT_THAT(processor_->Requests(), ElementsAre("after"));
@@ -99,8 +98,7 @@ TEST_P(HostLoop, AnswersAnUnexpectedFailureLogsItOnceAndServesTheNext) {
                                 "echo:next"));
         connection_->EndInput();
         EXPECT_EQ(host.Join(), nullptr);
-        EXPECT_THAT(processor_->LogLines(),
-                    ElementsAre("unexpected runtime_error in the host loop: scripted failure"));
+        EXPECT_THAT(processor_->LogLines(), ElementsAre("unexpected runtime_error in the host loop: scripted failure"));
     }
 }
 

@@ -8,13 +8,13 @@
 namespace Korvane::Pallox::Core::Host {
 
 Protocol::Payload ProtocolAnswers::StatusResponse() {
-    return Protocol::WriteJson(
-        Protocol::StatusResult{Protocol::PalloxProtocol::Version(), Protocol::Text(Protocol::PalloxProtocol::ProtocolId)});
+    return Protocol::WriteJson(Protocol::StatusResult{Protocol::PalloxProtocol::Version(),
+                                                      Protocol::Text(Protocol::PalloxProtocol::ProtocolId)});
 }
 
 Protocol::Payload ProtocolAnswers::ErrorResponseBytes(std::string_view code, std::string_view message) {
-    return Protocol::WriteJson(Protocol::ErrorResponse{
-        Protocol::ErrorBody{Protocol::Utf16FromUtf8(code), Protocol::Utf16FromUtf8(message)}});
+    return Protocol::WriteJson(
+        Protocol::ErrorResponse{Protocol::ErrorBody{Protocol::Utf16FromUtf8(code), Protocol::Utf16FromUtf8(message)}});
 }
 
 } // namespace Korvane::Pallox::Core::Host

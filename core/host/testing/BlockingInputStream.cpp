@@ -8,26 +8,26 @@
 namespace Korvane::Pallox::Core::Host::Testing {
 
 void BlockingInputStream::Send(std::span<const std::uint8_t> bytes) {
-    const std::scoped_lock lock(mutex_);
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    changed_.notify_all();
+    condition_.Update([&] { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); });
 }
 
 void BlockingInputStream::End() {
-    const std::scoped_lock lock(mutex_);
-    ended_ = true;
-    changed_.notify_all();
+    condition_.Update([this] { ended_ = true; });
 }
 
 std::size_t BlockingInputStream::Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) {
-    std::unique_lock lock(mutex_);
-    if (!changed_.wait(lock, stopToken, [this] { return !bytes_.empty() || ended_; })) {
-        throw Protocol::OperationCanceledException();
-    }
-    const std::size_t count = std::min(buffer.size(), bytes_.size());
-    std::copy_n(bytes_.begin(), count, buffer.begin());
-    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(count));
-    return count;
+    const std::stop_callback wake(stopToken, WakeOnStop{&condition_});
+    return condition_.Wait(
+        stopToken, [this] { return !bytes_.empty() || ended_; },
+        [&](bool ready) {
+            if (!ready) {
+                throw Protocol::OperationCanceledException();
+            }
+            const std::size_t count = std::min(buffer.size(), bytes_.size());
+            std::copy_n(bytes_.begin(), count, buffer.begin());
+            bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(count));
+            return count;
+        });
 }
 
 std::size_t WatchedInputStream::Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/host/StoppableCondition.h"
 #include "core/protocol/ByteStreams.h"
 
 #include <condition_variable>
@@ -22,8 +23,7 @@ public:
     [[nodiscard]] std::size_t Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) override;
 
 private:
-    std::mutex mutex_;
-    std::condition_variable_any changed_;
+    StoppableCondition condition_;
     std::deque<std::uint8_t> bytes_;
     bool ended_ = false;
 };

@@ -51,8 +51,7 @@ private:
 
 class PipeConnection final : public HostConnection {
 public:
-    explicit PipeConnection(std::size_t failAfterFrames)
-        : pump_([this, failAfterFrames] { Pump(failAfterFrames); }) {}
+    explicit PipeConnection(std::size_t failAfterFrames) : pump_([this, failAfterFrames] { Pump(failAfterFrames); }) {}
     PipeConnection(const PipeConnection&) = delete;
     PipeConnection& operator=(const PipeConnection&) = delete;
     PipeConnection(PipeConnection&&) = delete;
@@ -73,7 +72,9 @@ public:
         toHost_.CloseWrite();
         const bool left = !handedOut_ || watched_.WaitUntilReaderLeft();
         fromHost_.CloseWrite();
-        pump_.join();
+        if (pump_.joinable()) {
+            pump_.join();
+        }
         return left;
     }
 
