@@ -38,7 +38,7 @@ NativeMessagingHost::NativeMessagingHost(Protocol::IInputStream& input, Protocol
 
 void NativeMessagingHost::RunAsync(std::stop_token stopToken) {
     const auto run = std::make_shared<HostRun>();
-    const std::stop_callback linked(stopToken, [run] { run->Cancellation.request_stop(); });
+    run->LinkFromCaller.emplace(stopToken, CancelRun{&run->Cancellation});
     PendingRequest pending;
     std::exception_ptr kept;
     try {

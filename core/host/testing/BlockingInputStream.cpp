@@ -16,7 +16,10 @@ void BlockingInputStream::End() {
 }
 
 std::size_t BlockingInputStream::Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) {
-    const std::stop_callback wake(stopToken, WakeOnStop{&condition_});
+    // One callback for the one reader's token, removed with the stream, never while a stop runs it.
+    if (!wake_) {
+        wake_.emplace(stopToken, WakeOnStop{&condition_});
+    }
     return condition_.Wait(
         stopToken, [this] { return !bytes_.empty() || ended_; },
         [&](bool ready) {

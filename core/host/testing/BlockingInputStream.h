@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace Korvane::Pallox::Core::Host::Testing {
 
 // An in-memory pipe: reads block until bytes are sent, the input is ended, or the stop is requested.
+// One reader, with one stop token, per stream.
 class BlockingInputStream final : public Protocol::IInputStream {
 public:
     void Send(std::span<const std::uint8_t> bytes);
@@ -26,6 +28,7 @@ private:
     StoppableCondition condition_;
     std::deque<std::uint8_t> bytes_;
     bool ended_ = false;
+    std::optional<std::stop_callback<WakeOnStop>> wake_;
 };
 
 // Passes reads through and tells when the reader has left for good (a read gave the end or failed and no
