@@ -11,6 +11,10 @@ option(KORVANE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
 if(WIN32)
   target_compile_definitions(korvane_settings INTERFACE UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000 NOMINMAX WIN32_LEAN_AND_MEAN)
+  # This MinGW libstdc++ builds semaphores on atomic waits, which can miss a wake-up on Windows: a
+  # std::stop_callback destroyed while its callback runs on another thread then hangs. POSIX semaphores
+  # (winpthreads) do not. std::atomic<T>::wait has the same fault; do not use it.
+  target_compile_definitions(korvane_settings INTERFACE _GLIBCXX_USE_POSIX_SEMAPHORE=1)
   target_link_options(korvane_settings INTERFACE -static)
   add_library(korvane_windows_libs INTERFACE)
   # bcrypt before ncrypt, or the BCrypt functions are imported from ncrypt.dll.

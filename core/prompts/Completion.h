@@ -16,12 +16,12 @@ namespace Detail {
 // What a Promise and its Completions share: the outcome, set once, and the continuations still waiting.
 template <typename T> class CompletionState {
 public:
-    bool Complete(std::optional<T> value, std::exception_ptr failure) {
+    void Complete(std::optional<T> value, std::exception_ptr failure) {
         std::vector<std::function<void()>> continuations;
         {
             const std::scoped_lock lock(mutex_);
             if (completed_) {
-                return false;
+                return;
             }
             value_ = std::move(value);
             failure_ = std::move(failure);
@@ -33,7 +33,6 @@ public:
         for (auto& continuation : continuations) {
             continuation();
         }
-        return true;
     }
 
     void OnCompleted(std::function<void()> continuation) {
@@ -143,14 +142,14 @@ private:
     std::shared_ptr<Detail::CompletionState<T>> state_;
 };
 
-// The producing side of a Completion. The first SetValue or SetException wins; later ones return false.
+// The producing side of a Completion. The first SetValue or SetException wins; later ones are ignored.
 template <typename T> class Promise {
 public:
     Promise() : state_(std::make_shared<Detail::CompletionState<T>>()) {}
 
     [[nodiscard]] Completion<T> GetCompletion() const { return Completion<T>{state_}; }
-    bool SetValue(T value) const { return state_->Complete(std::move(value), nullptr); }
-    bool SetException(std::exception_ptr failure) const { return state_->Complete(std::nullopt, std::move(failure)); }
+    void SetValue(T value) const { state_->Complete(std::move(value), nullptr); }
+    void SetException(std::exception_ptr failure) const { state_->Complete(std::nullopt, std::move(failure)); }
 
 private:
     std::shared_ptr<Detail::CompletionState<T>> state_;

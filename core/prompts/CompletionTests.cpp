@@ -8,13 +8,13 @@
 namespace Korvane::Pallox::Core::Prompts {
 namespace {
 
-TEST(Completion, FirstOutcomeWinsAndLaterOnesAreRefused) {
+TEST(Completion, FirstOutcomeWinsAndLaterOnesAreIgnored) {
     const Promise<std::string> promise;
     auto completion = promise.GetCompletion();
     EXPECT_FALSE(completion.IsCompleted());
-    EXPECT_TRUE(promise.SetValue("first"));
-    EXPECT_FALSE(promise.SetValue("second"));
-    EXPECT_FALSE(promise.SetException(std::make_exception_ptr(std::runtime_error("late"))));
+    promise.SetValue("first");
+    promise.SetValue("second");
+    promise.SetException(std::make_exception_ptr(std::runtime_error("late")));
     EXPECT_TRUE(completion.IsCompleted());
     EXPECT_EQ(completion.Exception(), nullptr);
     EXPECT_EQ(completion.Get(), "first");

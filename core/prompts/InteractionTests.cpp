@@ -70,7 +70,7 @@ TEST(Interaction, CarriesAMoveOnlyAnswerOut) {
     ManualTimeProvider clock;
     const char16_t typed[] = {u'p', u'w'};
     auto password = Interaction::RunAsync<std::optional<Protocol::SecretText>>(
-        [&](std::stop_token) {
+        [&](const std::stop_token&) {
             return Completion<std::optional<Protocol::SecretText>>::FromResult(Protocol::SecretText(typed));
         },
         TimeLimit, &clock, {});
@@ -116,14 +116,14 @@ TEST(Interaction, ACallerTokenStoppedBeforehandCancelsUnlessTheAnswerIsAlreadyTh
     std::stop_token given;
     EXPECT_THROW((void)Interaction::RunAsync<bool>(
                      [&](std::stop_token token) {
-                         given = token;
+                         given = std::move(token);
                          return Promise<bool>().GetCompletion();
                      },
                      TimeLimit, &clock, caller.get_token()),
                  OperationCanceledException);
     EXPECT_TRUE(given.stop_requested());
 
-    EXPECT_TRUE(Interaction::RunAsync<bool>([](std::stop_token) { return Completion<bool>::FromResult(true); },
+    EXPECT_TRUE(Interaction::RunAsync<bool>([](const std::stop_token&) { return Completion<bool>::FromResult(true); },
                                             TimeLimit, &clock, caller.get_token()));
 }
 
@@ -131,8 +131,8 @@ TEST(Interaction, PromptUnavailableAtStartOrLaterBecomesNativeUnavailable) {
     const std::string message = "TaskDialogIndirect failed (0x80070057).";
     const auto unavailable = std::make_exception_ptr(PromptUnavailableException(message));
     const std::function<Completion<bool>(std::stop_token)> prompts[] = {
-        [&](std::stop_token) -> Completion<bool> { std::rethrow_exception(unavailable); },
-        [&](std::stop_token) { return Completion<bool>::FromException(unavailable); },
+        [&](const std::stop_token&) -> Completion<bool> { std::rethrow_exception(unavailable); },
+        [&](const std::stop_token&) { return Completion<bool>::FromException(unavailable); },
     };
     for (const auto& prompt : prompts) {
         ManualTimeProvider clock;
@@ -156,8 +156,9 @@ TEST(Interaction, AnyOtherFailureReachesTheCallerAsTheSameObject) {
     for (const auto& failure : failures) {
         ManualTimeProvider clock;
         try {
-            (void)Interaction::RunAsync<bool>([&](std::stop_token) { return Completion<bool>::FromException(failure); },
-                                              TimeLimit, &clock, {});
+            (void)Interaction::RunAsync<bool>(
+                [&](const std::stop_token&) { return Completion<bool>::FromException(failure); }, TimeLimit, &clock,
+                {});
             ADD_FAILURE() << "no failure";
         } catch (...) {
             EXPECT_EQ(std::current_exception(), failure);
@@ -167,16 +168,16 @@ TEST(Interaction, AnyOtherFailureReachesTheCallerAsTheSameObject) {
 
 TEST(Interaction, AFailureStartingThePromptOtherThanUnavailablePassesThrough) {
     ManualTimeProvider clock;
-    EXPECT_THROW(
-        (void)Interaction::RunAsync<bool>(
-            [](std::stop_token) -> Completion<bool> { throw std::logic_error("no thread"); }, TimeLimit, &clock, {}),
-        std::logic_error);
+    EXPECT_THROW((void)Interaction::RunAsync<bool>(
+                     [](const std::stop_token&) -> Completion<bool> { throw std::logic_error("no thread"); }, TimeLimit,
+                     &clock, {}),
+                 std::logic_error);
 }
 
 TEST(Interaction, RefusesAMissingPromptThenAMissingClock) {
     ManualTimeProvider clock;
     const std::function<Completion<bool>(std::stop_token)> none;
-    const auto answered = [](std::stop_token) {
+    const auto answered = [](const std::stop_token&) {
         return Completion<bool>::FromResult(true);
     };
     const auto paramName = [](const auto& run) {
@@ -216,7 +217,7 @@ TEST(Interaction, AnAnswerRacingTheTimeLimitOrACancellationHasOneOutcome) {
         std::stop_token token;
         try {
             const bool answer = Interaction::RunAsync<bool>(
-                [&](std::stop_token given) {
+                [&](const std::stop_token& given) {
                     token = given;
                     return prompt.Pending();
                 },

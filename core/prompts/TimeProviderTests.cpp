@@ -56,21 +56,19 @@ TEST(ManualTimeProvider, ATimerMayDestroyItsOwnHandleFromItsCallback) {
 
 TEST(ManualTimeProvider, DestroyingTheHandleWaitsForACallbackRunningOnAnotherThread) {
     ManualTimeProvider clock;
-    std::atomic<bool> started = false;
-    std::atomic<bool> release = false;
+    const Promise<bool> started;
+    const Promise<bool> release;
     std::atomic<bool> returned = false;
     auto timer = clock.CreateTimer(1s, [&] {
-        started = true;
-        started.notify_all();
-        release.wait(false);
+        started.SetValue(true);
+        release.GetCompletion().Wait();
         returned = true;
     });
     std::jthread advancer([&] { clock.Advance(1s); });
-    started.wait(false);
+    started.GetCompletion().Wait();
     std::jthread releaser([&] {
         std::this_thread::sleep_for(10ms);
-        release = true;
-        release.notify_all();
+        release.SetValue(true);
     });
     timer.reset();
     EXPECT_TRUE(returned);
