@@ -1,0 +1,39 @@
+#include "core/host/InputReader.h"
+
+#include "core/protocol/NativeMessageFraming.h"
+
+#include <thread>
+#include <utility>
+
+namespace Korvane::Pallox::Core::Host {
+namespace {
+
+void ReadFrames(Protocol::IInputStream& input, const std::shared_ptr<HostRun>& run,
+                std::int32_t maxPayloadLength) noexcept {
+    try {
+        const std::stop_token stopToken = run->Cancellation.get_token();
+        for (;;) {
+            Protocol::Frame frame = Protocol::NativeMessageFraming::Read(input, stopToken, maxPayloadLength);
+            if (frame.Kind == Protocol::FrameKind::EndOfStream) {
+                break;
+            }
+            run->Frames.Push(std::move(frame));
+        }
+    } catch (...) {
+        // A cancelled run, a failed read or anything else: reading ends here, and nobody waits for this
+        // thread to hear of it. The loop learns of the end through the queue and the cancellation.
+    }
+    run->Frames.Complete();
+    run->Cancellation.request_stop();
+}
+
+} // namespace
+
+void StartInputReader(Protocol::IInputStream& input, std::shared_ptr<HostRun> run, std::int32_t maxPayloadLength) {
+    // Detached: it may stay blocked on standard input until the process ends.
+    std::thread([&input, run = std::move(run), maxPayloadLength] {
+        ReadFrames(input, run, maxPayloadLength);
+    }).detach();
+}
+
+} // namespace Korvane::Pallox::Core::Host

@@ -1,0 +1,20 @@
+#include "core/host/ProtocolAnswers.h"
+
+#include "core/protocol/JsonMessageWriter.h"
+#include "core/protocol/Messages.h"
+#include "core/protocol/PalloxProtocol.h"
+#include "core/protocol/Text.h"
+
+namespace Korvane::Pallox::Core::Host {
+
+Protocol::Payload ProtocolAnswers::StatusResponse() {
+    return Protocol::WriteJson(Protocol::StatusResult{Protocol::PalloxProtocol::Version(),
+                                                      Protocol::Text(Protocol::PalloxProtocol::ProtocolId)});
+}
+
+Protocol::Payload ProtocolAnswers::ErrorResponseBytes(std::string_view code, std::string_view message) {
+    return Protocol::WriteJson(
+        Protocol::ErrorResponse{Protocol::ErrorBody{Protocol::Utf16FromUtf8(code), Protocol::Utf16FromUtf8(message)}});
+}
+
+} // namespace Korvane::Pallox::Core::Host

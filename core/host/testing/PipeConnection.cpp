@@ -1,0 +1,119 @@
+#include "core/host/testing/BlockingInputStream.h"
+#include "core/host/testing/HostConnection.h"
+#include "core/protocol/NativeMessageFraming.h"
+#include "platform/windows/HandleInputStream.h"
+#include "platform/windows/HandleOutputStream.h"
+
+#include <limits>
+#include <stdexcept>
+#include <thread>
+
+namespace Korvane::Pallox::Core::Host::Testing {
+namespace {
+
+using Platform::Windows::HandleInputStream;
+using Platform::Windows::HandleOutputStream;
+
+// An anonymous pipe whose two ends close separately.
+class Pipe {
+public:
+    Pipe() {
+        constexpr DWORD bufferSize = 1U << 20U;
+        if (CreatePipe(&read_, &write_, nullptr, bufferSize) == FALSE) {
+            throw std::runtime_error("CreatePipe failed");
+        }
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    Pipe(Pipe&&) = delete;
+    Pipe& operator=(Pipe&&) = delete;
+    ~Pipe() {
+        CloseRead();
+        CloseWrite();
+    }
+
+    [[nodiscard]] HANDLE ReadEnd() const noexcept { return read_; }
+    [[nodiscard]] HANDLE WriteEnd() const noexcept { return write_; }
+    void CloseRead() noexcept { Close(read_); }
+    void CloseWrite() noexcept { Close(write_); }
+
+private:
+    static void Close(HANDLE& handle) noexcept {
+        if (handle != nullptr) {
+            CloseHandle(handle);
+            handle = nullptr;
+        }
+    }
+
+    HANDLE read_ = nullptr;
+    HANDLE write_ = nullptr;
+};
+
+class PipeConnection final : public HostConnection {
+public:
+    explicit PipeConnection(std::size_t failAfterFrames) : pump_([this, failAfterFrames] { Pump(failAfterFrames); }) {}
+    PipeConnection(const PipeConnection&) = delete;
+    PipeConnection& operator=(const PipeConnection&) = delete;
+    PipeConnection(PipeConnection&&) = delete;
+    PipeConnection& operator=(PipeConnection&&) = delete;
+    ~PipeConnection() override {
+        toHost_.CloseWrite();
+        fromHost_.CloseWrite();
+    }
+
+    Protocol::IInputStream& HostInput() override {
+        handedOut_ = true;
+        return watched_;
+    }
+    Protocol::IOutputStream& HostOutput() override { return hostOutput_; }
+    void Send(std::span<const std::uint8_t> bytes) override { testOutput_.Write(bytes, {}); }
+    void EndInput() override { toHost_.CloseWrite(); }
+    bool Close() override {
+        toHost_.CloseWrite();
+        const bool left = !handedOut_ || watched_.WaitUntilReaderLeft();
+        fromHost_.CloseWrite();
+        if (pump_.joinable()) {
+            pump_.join();
+        }
+        return left;
+    }
+
+private:
+    void Pump(std::size_t failAfterFrames) noexcept {
+        try {
+            HandleInputStream fromHost(fromHost_.ReadEnd());
+            for (std::size_t count = 0; count < failAfterFrames;) {
+                const Protocol::Frame frame =
+                    Protocol::NativeMessageFraming::Read(fromHost, {}, std::numeric_limits<std::int32_t>::max());
+                if (frame.Kind != Protocol::FrameKind::Message) {
+                    return;
+                }
+                // Closed before the frame is shown, so whatever the test sends next meets a closed pipe.
+                if (++count == failAfterFrames) {
+                    fromHost_.CloseRead();
+                }
+                Answers().Add(*frame.Payload);
+            }
+            fromHost_.CloseRead();
+        } catch (...) {
+            // The test sees the missing frames.
+        }
+    }
+
+    Pipe toHost_;
+    Pipe fromHost_;
+    HandleInputStream hostInput_{toHost_.ReadEnd()};
+    WatchedInputStream watched_{hostInput_};
+    HandleOutputStream hostOutput_{fromHost_.WriteEnd()};
+    HandleOutputStream testOutput_{toHost_.WriteEnd()};
+    bool handedOut_ = false;
+    std::jthread pump_;
+};
+
+} // namespace
+
+std::unique_ptr<HostConnection> MakePipeConnection(std::size_t failAfterFrames) {
+    return std::make_unique<PipeConnection>(failAfterFrames);
+}
+
+} // namespace Korvane::Pallox::Core::Host::Testing
