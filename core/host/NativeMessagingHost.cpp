@@ -19,7 +19,8 @@ namespace {
 using Protocol::Payload;
 
 Payload InvalidArgumentAnswer(const std::string& message) {
-    return ProtocolAnswers::ErrorResponseBytes(Protocol::ErrorCodes::InvalidArgument, message);
+    return ProtocolAnswers::ErrorResponseBytes(Protocol::Utf16FromUtf8(Protocol::ErrorCodes::InvalidArgument),
+                                               Protocol::Utf16FromUtf8(message));
 }
 
 std::string LimitMessage(const char* what, std::size_t limit) {

@@ -1,9 +1,8 @@
 #include "core/host/PalloxCommandProcessor.h"
 
 #include "core/host/PalloxCommands.h"
+#include "core/host/ProtocolAnswers.h"
 #include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxJsonContext.h"
-#include "core/protocol/PalloxProtocol.h"
 
 #include <thread>
 
@@ -53,13 +52,12 @@ void PalloxCommandProcessor::Dispose() {
 }
 
 Protocol::Payload PalloxCommandProcessor::StatusResponse() {
-    return Protocol::PalloxJsonContext::Default().Write(Protocol::StatusResult{
-        Protocol::PalloxProtocol::Version(), Protocol::Text(Protocol::PalloxProtocol::ProtocolId)});
+    return ProtocolAnswers::StatusResponse();
 }
 
 Protocol::Payload PalloxCommandProcessor::ErrorResponseBytes(const Protocol::Text& code,
                                                              const Protocol::Text& message) {
-    return Protocol::PalloxJsonContext::Default().Write(Protocol::ErrorResponse{Protocol::ErrorBody{code, message}});
+    return ProtocolAnswers::ErrorResponseBytes(code, message);
 }
 
 } // namespace Korvane::Pallox::Core::Host

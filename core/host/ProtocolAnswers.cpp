@@ -12,9 +12,8 @@ Protocol::Payload ProtocolAnswers::StatusResponse() {
                                                       Protocol::Text(Protocol::PalloxProtocol::ProtocolId)});
 }
 
-Protocol::Payload ProtocolAnswers::ErrorResponseBytes(std::string_view code, std::string_view message) {
-    return Protocol::WriteJson(
-        Protocol::ErrorResponse{Protocol::ErrorBody{Protocol::Utf16FromUtf8(code), Protocol::Utf16FromUtf8(message)}});
+Protocol::Payload ProtocolAnswers::ErrorResponseBytes(const Protocol::Text& code, const Protocol::Text& message) {
+    return Protocol::WriteJson(Protocol::ErrorResponse{Protocol::ErrorBody{code, message}});
 }
 
 } // namespace Korvane::Pallox::Core::Host

@@ -1,6 +1,6 @@
 #include "core/host/RequestFailure.h"
 
-#include "core/host/ErrorTypeName.h"
+#include "core/host/FailureDescription.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/JsonFormatException.h"
 #include "core/protocol/PalloxException.h"
@@ -25,20 +25,10 @@ Protocol::Text TextOfMessage(const std::string& message) {
     }
 }
 
-std::string MessageOf(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "Unknown failure.";
-    }
-}
-
 Protocol::ErrorBody Unexpected(const std::exception_ptr& failure, const std::optional<Protocol::Text>& command,
                                const PalloxOptions::LogSink& log) {
-    const std::string typeName = ErrorTypeName(failure);
-    const std::string message = MessageOf(failure);
+    const std::string typeName = FailureTypeName(failure);
+    const std::string message = FailureMessage(failure);
     const std::string commandText = command ? Protocol::Utf8FromUtf16(*command) : std::string();
     if (log) {
         log("unexpected " + typeName + " in '" + commandText + "': " + message);

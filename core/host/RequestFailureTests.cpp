@@ -1,4 +1,4 @@
-#include "core/host/ErrorTypeName.h"
+#include "core/host/FailureDescription.h"
 #include "core/host/RequestFailure.h"
 #include "core/prompts/PromptUnavailableException.h"
 #include "core/protocol/ArgumentErrors.h"
@@ -79,9 +79,8 @@ TEST(RequestFailure, AnythingElseIsAnUnexpectedErrorOfTheCommandWithOneLogLine) 
         {std::make_exception_ptr(std::runtime_error("caf\xc3\xa9 \xff")), u"Sign", false, u"ERR_INVALID_ARGUMENT",
          u"Unexpected helper error (runtime_error): caf\uFFFD\uFFFD \uFFFD",
          "unexpected runtime_error in 'Sign': caf\xc3\xa9 \xff"},
-        {std::make_exception_ptr(42), u"status", false, u"ERR_INVALID_ARGUMENT",
-         u"Unexpected helper error (exception): Unknown failure.",
-         "unexpected exception in 'status': Unknown failure."},
+        {std::make_exception_ptr(42), u"status", false, u"ERR_INVALID_ARGUMENT", u"Unexpected helper error (int): ",
+         "unexpected int in 'status': "},
     };
     for (const auto& [failure, command, cancelled, code, message, logged] : cases) {
         const auto answer = AnswerFor(failure, command, cancelled);
@@ -92,7 +91,7 @@ TEST(RequestFailure, AnythingElseIsAnUnexpectedErrorOfTheCommandWithOneLogLine) 
     }
 }
 
-TEST(ErrorTypeName, NamesEachFailureByItsMostExactType) {
+TEST(FailureTypeName, NamesTheProjectsFailuresByTheirOwnClass) {
     const std::pair<std::exception_ptr, std::string> cases[] = {
         {std::make_exception_ptr(Protocol::PalloxException("ERR_INVALID_ARGUMENT", "x")), "PalloxException"},
         {std::make_exception_ptr(Protocol::ArgumentNullException("data")), "ArgumentNullException"},
@@ -106,7 +105,7 @@ TEST(ErrorTypeName, NamesEachFailureByItsMostExactType) {
         {std::make_exception_ptr(std::bad_optional_access()), "bad_optional_access"},
     };
     for (const auto& [failure, name] : cases) {
-        EXPECT_EQ(ErrorTypeName(failure), name);
+        EXPECT_EQ(FailureTypeName(failure), name);
     }
 }
 
