@@ -208,8 +208,7 @@ const std::vector<Step> Steps{
 // Runs the steps in order up to the first that fails.
 bool RunSteps(SessionState& session) {
     for (std::size_t index = 0; index < Steps.size(); ++index) {
-        Transcript::Note("");
-        Transcript::Note("step " + std::to_string(index + 1) + ": " + Steps[index].Title);
+        Transcript::Heading("step " + std::to_string(index + 1) + ": " + Steps[index].Title);
         if (!Steps[index].Run(session)) {
             Diagnostic("step " + std::to_string(index + 1) + " failed: " + Steps[index].Title);
             return false;
@@ -220,8 +219,7 @@ bool RunSteps(SessionState& session) {
 
 // The browser goes away: the run must return and write nothing more.
 bool BrowserLeaves(SessionState& session, SessionHost& host) {
-    Transcript::Note("");
-    Transcript::Note("step " + std::to_string(Steps.size() + 1) + ": the browser closes the host's input");
+    Transcript::Heading("step " + std::to_string(Steps.size() + 1) + ": the browser closes the host's input");
     session.Port->CloseHostInput();
     if (!host.WaitForReturn()) {
         return false;
@@ -252,8 +250,7 @@ int main() {
         const SeededStoreCertificate seeded(ReadFixture("two-keys.p12"),
                                             Korvane::Pallox::Platform::Windows::Testing::Wide(FixturePassword));
         const bool passed = Session::RunSession(seeded.Der());
-        Session::Transcript::Note("");
-        Session::Transcript::Note(passed ? "session: every step gave the expected answer" : "session: FAILED");
+        Session::Transcript::Heading(passed ? "session: every step gave the expected answer" : "session: FAILED");
         return passed ? 0 : 1;
     } catch (const std::exception& failure) {
         Session::Diagnostic(std::string("the session could not run: ") + failure.what());

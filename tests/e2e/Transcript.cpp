@@ -34,6 +34,10 @@ void Transcript::Answer(const nlohmann::ordered_json& message) {
     WriteLine(stdout, "host -> browser: " + Compact(message));
 }
 
+void Transcript::Heading(const std::string& title) {
+    WriteLine(stdout, "\n" + title);
+}
+
 void Transcript::Note(const std::string& line) {
     WriteLine(stdout, "  " + line);
 }

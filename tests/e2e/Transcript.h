@@ -11,6 +11,8 @@ class Transcript {
 public:
     static void Request(const nlohmann::ordered_json& message);
     static void Answer(const nlohmann::ordered_json& message);
+    // A blank line, then the title of the next step.
+    static void Heading(const std::string& title);
     // A line of the session's own: what the user did, what was checked.
     static void Note(const std::string& line);
     // The same JSON with every long string (certificates, signatures) cut to its start and its length.
