@@ -34,6 +34,10 @@ struct Document {
 const std::vector<Document> Documents{{"doc-1", "contrato.pdf", "Contrato de prestacao de servicos"},
                                       {"doc-2", "anexo.pdf", "Anexo I: condicoes gerais"}};
 
+Sha256Hash HashOf(const Document& document) {
+    return Sha256({reinterpret_cast<const std::uint8_t*>(document.Content.data()), document.Content.size()});
+}
+
 struct SessionState {
     std::shared_ptr<BrowserPort> Port;
     std::vector<std::uint8_t> StoreCertificate;
@@ -133,9 +137,7 @@ ordered_json SignRequest(const SessionState& session) {
     ordered_json hashes = ordered_json::array();
     ordered_json names = ordered_json::array();
     for (const Document& document : Documents) {
-        const auto hash =
-            Sha256({reinterpret_cast<const std::uint8_t*>(document.Content.data()), document.Content.size()});
-        hashes.push_back({{"id", document.Id}, {"hash", Base64(hash)}});
+        hashes.push_back({{"id", document.Id}, {"hash", Base64(HashOf(document))}});
         names.push_back(document.Name);
     }
     return Request("sign", {{"certificateId", session.FileCertificateId},
@@ -149,8 +151,7 @@ bool VerifySignature(const SessionState& session, const Document& document, cons
         return Fail("expected the signature entry of " + document.Id);
     }
     const auto signature = FromBase64(entry["signature"].get<std::string>());
-    const auto hash = Sha256({reinterpret_cast<const std::uint8_t*>(document.Content.data()), document.Content.size()});
-    if (!signature || !VerifiesWithCertificateKey(session.FileCertificate, hash, *signature)) {
+    if (!signature || !VerifiesWithCertificateKey(session.FileCertificate, HashOf(document), *signature)) {
         return Fail("the signature of " + document.Id + " does not verify with the certificate's public key");
     }
     Transcript::Note("verified " + document.Id);
