@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the signatures the key tests exported with openssl, natively: each must verify against its
-# public key, and must not verify against a changed hash.
+# Checks with openssl, natively, the signatures a Windows test exported into DIR: each must verify against
+# its public key (NAME-certificate.der, or cng-public.der as a raw RSA public key) over NAME-hash.bin, and
+# must not verify against a changed hash. Usage: verify-exported-signatures.sh DIR
 set -euo pipefail
 dir=$1
 work=$(mktemp -d)
@@ -24,11 +25,17 @@ check() {
   echo "ok: $label"
 }
 
-openssl rsa -RSAPublicKey_in -inform DER -in "$dir/cng-public.der" -pubout -out "$work/cng.pem" 2>/dev/null
-check "CNG key" "$work/cng.pem" "$dir/cng-hash.bin" "$dir/cng-signature.bin"
-
-for certificate in "$dir"/capi-*-certificate.der; do
-  kind=${certificate%-certificate.der}
-  openssl x509 -inform DER -in "$certificate" -pubkey -noout >"$work/capi.pem"
-  check "CryptoAPI key ${kind##*/capi-}" "$work/capi.pem" "$kind-hash.bin" "$kind-signature.bin"
+found=0
+if [[ -e "$dir/cng-public.der" ]]; then
+  openssl rsa -RSAPublicKey_in -inform DER -in "$dir/cng-public.der" -pubout -out "$work/cng.pem" 2>/dev/null
+  check "CNG key" "$work/cng.pem" "$dir/cng-hash.bin" "$dir/cng-signature.bin"
+  found=$((found + 1))
+fi
+for certificate in "$dir"/*-certificate.der; do
+  [[ -e "$certificate" ]] || break
+  entry=${certificate%-certificate.der}
+  openssl x509 -inform DER -in "$certificate" -pubkey -noout >"$work/public.pem"
+  check "${entry##*/}" "$work/public.pem" "$entry-hash.bin" "$entry-signature.bin"
+  found=$((found + 1))
 done
+((found > 0)) || { echo "FAIL: no exported signatures in $dir" >&2; exit 1; }
