@@ -3,6 +3,7 @@
 #include "platform/windows/HandleInputStream.h"
 #include "platform/windows/HandleOutputStream.h"
 #include "platform/windows/StandardStreams.h"
+#include "tests/support/AnonymousPipe.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -17,37 +18,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// An anonymous pipe whose two ends can be closed separately.
-class Pipe {
-public:
-    Pipe() {
-        if (CreatePipe(&read_, &write_, nullptr, 0) == FALSE) {
-            throw std::runtime_error("CreatePipe failed");
-        }
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-    ~Pipe() {
-        CloseRead();
-        CloseWrite();
-    }
-
-    [[nodiscard]] HANDLE ReadEnd() const noexcept { return read_; }
-    [[nodiscard]] HANDLE WriteEnd() const noexcept { return write_; }
-    void CloseRead() noexcept { Close(read_); }
-    void CloseWrite() noexcept { Close(write_); }
-
-private:
-    static void Close(HANDLE& handle) noexcept {
-        if (handle != nullptr) {
-            CloseHandle(handle);
-            handle = nullptr;
-        }
-    }
-
-    HANDLE read_ = nullptr;
-    HANDLE write_ = nullptr;
-};
+using Pipe = Tests::AnonymousPipe;
 
 Bytes ReadToEnd(HandleInputStream& input) {
     Bytes all;

@@ -3,6 +3,7 @@
 #include "core/protocol/NativeMessageFraming.h"
 #include "platform/windows/HandleInputStream.h"
 #include "platform/windows/HandleOutputStream.h"
+#include "tests/support/AnonymousPipe.h"
 
 #include <limits>
 #include <stdexcept>
@@ -14,40 +15,10 @@ namespace {
 using Platform::Windows::HandleInputStream;
 using Platform::Windows::HandleOutputStream;
 
-// An anonymous pipe whose two ends close separately.
-class Pipe {
-public:
-    Pipe() {
-        constexpr DWORD bufferSize = 1U << 20U;
-        if (CreatePipe(&read_, &write_, nullptr, bufferSize) == FALSE) {
-            throw std::runtime_error("CreatePipe failed");
-        }
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-    Pipe(Pipe&&) = delete;
-    Pipe& operator=(Pipe&&) = delete;
-    ~Pipe() {
-        CloseRead();
-        CloseWrite();
-    }
+using Pipe = Tests::AnonymousPipe;
 
-    [[nodiscard]] HANDLE ReadEnd() const noexcept { return read_; }
-    [[nodiscard]] HANDLE WriteEnd() const noexcept { return write_; }
-    void CloseRead() noexcept { Close(read_); }
-    void CloseWrite() noexcept { Close(write_); }
-
-private:
-    static void Close(HANDLE& handle) noexcept {
-        if (handle != nullptr) {
-            CloseHandle(handle);
-            handle = nullptr;
-        }
-    }
-
-    HANDLE read_ = nullptr;
-    HANDLE write_ = nullptr;
-};
+// Large enough that a burst of requests never blocks the writer while the host is busy.
+constexpr DWORD PipeBufferSize = 1U << 20U;
 
 class PipeConnection final : public HostConnection {
 public:
@@ -100,8 +71,8 @@ private:
         }
     }
 
-    Pipe toHost_;
-    Pipe fromHost_;
+    Pipe toHost_{PipeBufferSize};
+    Pipe fromHost_{PipeBufferSize};
     HandleInputStream hostInput_{toHost_.ReadEnd()};
     WatchedInputStream watched_{hostInput_};
     HandleOutputStream hostOutput_{fromHost_.WriteEnd()};
