@@ -10,23 +10,6 @@ exec </dev/null
 
 bash tools/setup.sh
 
-build="$root/build/windows"
-cmake --preset windows >&2
-cmake --build --preset windows -j "$(nproc)" --target signing_session >&2
-
-fixtures="$build/fixtures"
-for needed in password.p12 two-keys.p12 rsa-nonrep.der; do
-  if [[ ! -f "$fixtures/$needed" ]]; then
-    bash tests/fixtures/make-fixtures.sh "$fixtures" >&2
-    break
-  fi
-done
-
-export KORVANE_BUILD_DIR="$build"
-# shellcheck source=tools/wine-session.sh
-source tools/wine-session.sh
-korvane_wine_session_start
-
-# The program reads the fixtures through Wine's Z: drive.
-export KORVANE_FIXTURES="Z:${fixtures//\//\\}"
-"$root/tools/wine-run.sh" "$build/tests/e2e/signing_session.exe"
+# shellcheck source=tools/windows-program.sh
+source tools/windows-program.sh
+korvane_run_windows_program signing_session tests/e2e/signing_session.exe
