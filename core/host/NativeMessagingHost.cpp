@@ -37,7 +37,7 @@ NativeMessagingHost::NativeMessagingHost(Protocol::IInputStream& input, Protocol
     }
 }
 
-void NativeMessagingHost::RunAsync(std::stop_token stopToken) {
+void NativeMessagingHost::RunAsync(const std::stop_token& stopToken) {
     const auto run = std::make_shared<HostRun>();
     run->LinkFromCaller.emplace(stopToken, CancelRun{&run->Cancellation});
     PendingRequest pending;

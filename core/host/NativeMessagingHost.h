@@ -29,7 +29,7 @@ public:
     // Called once; blocks until the loop stops. Returns normally when the input ended, the token was
     // cancelled or a stream failed; any other failure is raised after the shut-down. The processor is
     // disposed exactly once: now, or when the abandoned request finishes.
-    void RunAsync(std::stop_token stopToken);
+    void RunAsync(const std::stop_token& stopToken);
 
 private:
     using PendingRequest = std::optional<Prompts::Completion<Protocol::Payload>>;
