@@ -1,9 +1,10 @@
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-#include <windows.h>
 
 namespace Korvane::Pallox::Platform::Windows {
 

@@ -2,11 +2,12 @@
 
 #include "core/prompts/Completion.h"
 
+#include <windows.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
-#include <windows.h>
 
 namespace Korvane::Pallox::Platform::Windows::Testing {
 

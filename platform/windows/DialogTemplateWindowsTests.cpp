@@ -1,9 +1,10 @@
 #include "platform/windows/DialogTemplate.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace Korvane::Pallox::Platform::Windows {
 namespace {

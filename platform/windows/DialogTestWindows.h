@@ -1,11 +1,12 @@
 #pragma once
 
 // What the dialog tests do as a person would: wait for a window by its title, then answer it.
+#include <windows.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
-#include <windows.h>
 
 namespace Korvane::Pallox::Platform::Windows::Testing {
 

@@ -2,13 +2,14 @@
 
 #include "core/prompts/Completion.h"
 
+#include <windows.h>
+
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <utility>
-#include <windows.h>
 
 namespace Korvane::Pallox::Platform::Windows {
 

@@ -7,10 +7,11 @@
 #include "platform/windows/BrandIcons.h"
 #include "platform/windows/DialogTemplate.h"
 
+#include <windows.h>
+
 #include <memory>
 #include <optional>
 #include <span>
-#include <windows.h>
 
 namespace Korvane::Pallox::Platform::Windows {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <stdexcept>
 #include <windows.h>
+
+#include <stdexcept>
 
 namespace Korvane::Pallox::Platform::Windows {
 

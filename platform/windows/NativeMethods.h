@@ -3,9 +3,10 @@
 #include "platform/windows/BoundFunction.h"
 #include "platform/windows/NativeLibrary.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <commdlg.h>
-#include <windows.h>
 
 namespace Korvane::Pallox::Platform::Windows {
 

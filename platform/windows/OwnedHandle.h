@@ -1,7 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <windows.h>
+
+#include <memory>
 
 namespace Korvane::Pallox::Platform::Windows {
 

@@ -7,11 +7,12 @@
 #include "platform/windows/HelperDialogHost.h"
 #include "platform/windows/OwnedHandle.h"
 
+#include <windows.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <ncrypt.h>
-#include <windows.h>
 
 namespace Korvane::Pallox::Platform::Windows {
 
