@@ -8,6 +8,7 @@
 #include "core/host/testing/HostConnection.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
 #include "core/protocol/NativeMessageFraming.h"
+#include "core/signing/BareSigning.h"
 #include "core/signing/Base64Encoder.h"
 #include "core/signing/CryptoApiHandles.h"
 #include "core/signing/RsaPrivateKey.h"
@@ -38,19 +39,15 @@ using namespace Korvane::Pallox::Core;
 using Host::Testing::HostConnection;
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
+using Signing::Testing::BareCngSignAndVerify;
+using Signing::Testing::BareCryptoApiSignAndVerify;
+constexpr auto Require = Signing::Testing::RequireStep;
 using Hash = std::array<std::uint8_t, 32>;
 
 constexpr int HashCount = 50;
 constexpr std::size_t ChunkSize = 64 * 1024;
 constexpr std::uint32_t LargestDeclaredLength = 4'294'967'295U;
 constexpr double MiB = 1024.0 * 1024.0;
-
-void Require(bool succeeded, const char* what) {
-    if (!succeeded) {
-        std::fprintf(stderr, "korvane-pallox: benchmark step failed: %s (%lu)\n", what, GetLastError());
-        std::exit(1);
-    }
-}
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -203,17 +200,6 @@ double HostSignMilliseconds(const std::vector<Hash>& hashes) {
     return milliseconds;
 }
 
-void BareCngSignAndVerify(NCRYPT_KEY_HANDLE key, const Hash& hash) {
-    BCRYPT_PKCS1_PADDING_INFO padding = {BCRYPT_SHA256_ALGORITHM};
-    BYTE signature[512];
-    DWORD size = 0;
-    auto* bytes = const_cast<PBYTE>(hash.data());
-    Require(NCryptSignHash(key, &padding, bytes, 32, signature, sizeof signature, &size, BCRYPT_PAD_PKCS1) == 0,
-            "NCryptSignHash");
-    Require(NCryptVerifySignature(key, &padding, bytes, 32, signature, size, BCRYPT_PAD_PKCS1) == 0,
-            "NCryptVerifySignature");
-}
-
 // The certificate's CryptoAPI key, reopened in the provider that hashes SHA-256, with its public key.
 struct BareCryptoApiKey {
     Signing::CryptProvider Provider;
@@ -252,20 +238,6 @@ BareCryptoApiKey OpenBareCryptoApiKey(PCCERT_CONTEXT certificate) {
     return key;
 }
 
-void BareCryptoApiSignAndVerify(const BareCryptoApiKey& key, const Hash& hash) {
-    Signing::CryptHash signHash;
-    Require(CryptCreateHash(key.Provider.Get(), CALG_SHA_256, 0, 0, signHash.Receive()) != FALSE, "CryptCreateHash");
-    Require(CryptSetHashParam(signHash.Get(), HP_HASHVAL, hash.data(), 0) != FALSE, "CryptSetHashParam");
-    BYTE signature[512];
-    DWORD size = sizeof signature;
-    Require(CryptSignHashW(signHash.Get(), key.KeySpec, nullptr, 0, signature, &size) != FALSE, "CryptSignHash");
-    Signing::CryptHash verifyHash;
-    Require(CryptCreateHash(key.Provider.Get(), CALG_SHA_256, 0, 0, verifyHash.Receive()) != FALSE, "CryptCreateHash");
-    Require(CryptSetHashParam(verifyHash.Get(), HP_HASHVAL, hash.data(), 0) != FALSE, "CryptSetHashParam");
-    Require(CryptVerifySignatureW(verifyHash.Get(), signature, size, key.PublicKey.Get(), nullptr, 0) != FALSE,
-            "CryptVerifySignature");
-}
-
 double MillisecondsFor(const std::vector<Hash>& hashes, const std::function<void(const Hash&)>& signAndVerify) {
     const Clock::time_point start = Clock::now();
     for (const Hash& hash : hashes) {
@@ -288,7 +260,12 @@ std::pair<double, bool> BareSignMilliseconds(const std::vector<Hash>& hashes) {
         return {MillisecondsFor(hashes, [&](const Hash& hash) { BareCngSignAndVerify(key->CngHandle(), hash); }), true};
     }
     const BareCryptoApiKey bare = OpenBareCryptoApiKey(certificate.Get());
-    return {MillisecondsFor(hashes, [&](const Hash& hash) { BareCryptoApiSignAndVerify(bare, hash); }), false};
+    return {MillisecondsFor(hashes,
+                            [&](const Hash& hash) {
+                                BareCryptoApiSignAndVerify(bare.Provider.Get(), bare.KeySpec, bare.PublicKey.Get(),
+                                                           hash);
+                            }),
+            false};
 }
 
 void ReportSigning() {

@@ -3,6 +3,7 @@
 // second with the ratio of the two times, and milliseconds per load.
 
 #include "core/certificates/Pkcs12LoadResult.h"
+#include "core/signing/BareSigning.h"
 #include "core/signing/HashSigning.h"
 #include "core/signing/RsaPrivateKey.h"
 #include "core/signing/SigningTestKeys.h"
@@ -20,6 +21,9 @@ namespace {
 
 using namespace Korvane::Pallox::Core::Signing;
 using Clock = std::chrono::steady_clock;
+using Testing::BareCngSignAndVerify;
+using Testing::BareCryptoApiSignAndVerify;
+constexpr auto Require = Testing::RequireStep;
 
 constexpr Sha256Hash Hash = {0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40,
                              0xde, 0x5d, 0xae, 0x22, 0x23, 0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17,
@@ -35,40 +39,8 @@ double PerSecond(int iterations, const std::function<void()>& operation) {
     return iterations / elapsed.count();
 }
 
-void Require(bool succeeded, const char* what) {
-    if (!succeeded) {
-        std::fprintf(stderr, "korvane-pallox: benchmark step failed: %s (%lu)\n", what, GetLastError());
-        std::exit(1);
-    }
-}
-
 void Report(const char* path, double product, double bare) {
     std::printf("%-10s %14.1f %18.1f %8.3f\n", path, product, bare, bare / product);
-}
-
-void BareCngSignAndVerify(NCRYPT_KEY_HANDLE key) {
-    BCRYPT_PKCS1_PADDING_INFO padding = {BCRYPT_SHA256_ALGORITHM};
-    BYTE signature[256];
-    DWORD size = 0;
-    auto* hash = const_cast<PBYTE>(Hash.data());
-    Require(NCryptSignHash(key, &padding, hash, 32, signature, sizeof signature, &size, BCRYPT_PAD_PKCS1) == 0,
-            "NCryptSignHash");
-    Require(NCryptVerifySignature(key, &padding, hash, 32, signature, size, BCRYPT_PAD_PKCS1) == 0,
-            "NCryptVerifySignature");
-}
-
-void BareCryptoApiSignAndVerify(HCRYPTPROV provider, DWORD keySpec, HCRYPTKEY publicKey) {
-    CryptHash signHash;
-    Require(CryptCreateHash(provider, CALG_SHA_256, 0, 0, signHash.Receive()) != FALSE, "CryptCreateHash");
-    Require(CryptSetHashParam(signHash.Get(), HP_HASHVAL, Hash.data(), 0) != FALSE, "CryptSetHashParam");
-    BYTE signature[256];
-    DWORD size = sizeof signature;
-    Require(CryptSignHashW(signHash.Get(), keySpec, nullptr, 0, signature, &size) != FALSE, "CryptSignHash");
-    CryptHash verifyHash;
-    Require(CryptCreateHash(provider, CALG_SHA_256, 0, 0, verifyHash.Receive()) != FALSE, "CryptCreateHash");
-    Require(CryptSetHashParam(verifyHash.Get(), HP_HASHVAL, Hash.data(), 0) != FALSE, "CryptSetHashParam");
-    Require(CryptVerifySignatureW(verifyHash.Get(), signature, size, publicKey, nullptr, 0) != FALSE,
-            "CryptVerifySignature");
 }
 
 void ReportPkcs12Load(int iterations) {
@@ -93,7 +65,7 @@ int main(int argc, char** argv) {
 
     const RsaPrivateKey cng(Testing::ImportEphemeralCngKey());
     const double cngProduct = PerSecond(iterations, [&] { static_cast<void>(HashSigning::SignSha256(cng, Hash)); });
-    const double cngBare = PerSecond(iterations, [&] { BareCngSignAndVerify(cng.CngHandle()); });
+    const double cngBare = PerSecond(iterations, [&] { BareCngSignAndVerify(cng.CngHandle(), Hash); });
     Report("CNG", cngProduct, cngBare);
 
     const std::wstring name = L"korvane-pallox-benchmark-" + std::to_wstring(GetCurrentProcessId());
@@ -107,7 +79,7 @@ int main(int argc, char** argv) {
     Require(CryptGetUserKey(container.Provider(), AT_KEYEXCHANGE, publicKey.Receive()) != FALSE, "CryptGetUserKey");
     const double capiProduct = PerSecond(iterations, [&] { static_cast<void>(HashSigning::SignSha256(*capi, Hash)); });
     const double capiBare = PerSecond(
-        iterations, [&] { BareCryptoApiSignAndVerify(container.Provider(), AT_KEYEXCHANGE, publicKey.Get()); });
+        iterations, [&] { BareCryptoApiSignAndVerify(container.Provider(), AT_KEYEXCHANGE, publicKey.Get(), Hash); });
     Report("CryptoAPI", capiProduct, capiBare);
 
     ReportPkcs12Load(std::max(1, iterations / 10));
