@@ -28,6 +28,8 @@ endif()
 # Build-time configuration. The origins are placeholders under the reserved .example domain.
 set(KORVANE_BUILD_SUFFIX "" CACHE STRING "Build metadata appended to the version after '+' (for instance the commit id)")
 set(KORVANE_PRODUCTION_ORIGIN "https://sign.korvane.example" CACHE STRING "The production web application's origin")
+set(KORVANE_CHROME_STORE_EXTENSION_ID "" CACHE STRING "The extension's Chrome Web Store id (empty: none built in)")
+set(KORVANE_EDGE_STORE_EXTENSION_ID "" CACHE STRING "The extension's Edge add-ons store id (empty: none built in)")
 set(KORVANE_DEVELOPMENT_ORIGINS "https://sign-dev.korvane.example;https://localhost.korvane.example;https://local.korvane.example" CACHE STRING "The three development origins, in order")
 
 if(KORVANE_BUILD_SUFFIX STREQUAL "")
