@@ -8,6 +8,7 @@
 #include "tests/support/FixtureFiles.h"
 
 #include <algorithm>
+#include <exception>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -89,6 +90,17 @@ bool SameBags(const std::vector<Pkcs12Bag>& left, const std::vector<Pkcs12Bag>& 
     });
 }
 
+// Wine's CNG has no RC2; natively the OpenSSL double has every primitive.
+bool PlatformLacksAPrimitive(const Protocol::PalloxException& error) {
+    try {
+        std::rethrow_exception(error.Inner());
+    } catch (const Pkcs12CryptoUnavailable&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 struct LoadCase {
     const char* File;
     Password Given;
@@ -104,7 +116,15 @@ TEST_P(Pkcs12Preparation, RebuildsEveryReadableFileWithTheSameBags) {
     const auto& c = GetParam();
     const Bytes file = ReadFixture(c.File);
     const SecretText* password = PasswordFor(c.Given);
-    const auto prepared = PreparePkcs12Import(file, password, Pkcs12Limits{}, TestPkcs12Crypto());
+    std::optional<Pkcs12PreparedImport> prepared;
+    try {
+        prepared = PreparePkcs12Import(file, password, Pkcs12Limits{}, TestPkcs12Crypto());
+    } catch (const Protocol::PalloxException& error) {
+        if (PlatformLacksAPrimitive(error)) {
+            GTEST_SKIP() << error.Message();
+        }
+        throw;
+    }
     ASSERT_TRUE(prepared.has_value());
     EXPECT_EQ(prepared->PrivateKeys, c.PrivateKeys);
     EXPECT_EQ(prepared->Certificates, c.Certificates);

@@ -44,11 +44,11 @@ DWORD DwordProperty(BCRYPT_HANDLE handle, const wchar_t* property) {
 
 class BCryptDigest final : public IPkcs12Digest {
 public:
-    explicit BCryptDigest(const wchar_t* name)
+    // The block size is the algorithm's constant: 128 bytes for SHA-384 and SHA-512, 64 for the others.
+    BCryptDigest(const wchar_t* name, std::size_t blockSize)
         : hash_(OpenAlgorithm(name, 0, "The digest is not available on this system.")),
           hmac_(OpenAlgorithm(name, BCRYPT_ALG_HANDLE_HMAC_FLAG, "The HMAC is not available on this system.")),
-          outputSize_(DwordProperty(hash_.get(), BCRYPT_HASH_LENGTH)),
-          blockSize_(DwordProperty(hash_.get(), BCRYPT_HASH_BLOCK_LENGTH)) {}
+          outputSize_(DwordProperty(hash_.get(), BCRYPT_HASH_LENGTH)), blockSize_(blockSize) {}
 
     [[nodiscard]] std::size_t OutputSize() const noexcept override { return outputSize_; }
     [[nodiscard]] std::size_t BlockSize() const noexcept override { return blockSize_; }
@@ -103,7 +103,8 @@ BCryptAlgorithm OpenCipher(Pkcs12BlockCipher cipher) {
 } // namespace
 
 std::unique_ptr<IPkcs12Digest> BCryptPkcs12Crypto::OpenDigest(Pkcs12DigestAlgorithm algorithm) const {
-    return std::make_unique<BCryptDigest>(DigestName(algorithm));
+    const bool wideBlocks = algorithm == Pkcs12DigestAlgorithm::Sha384 || algorithm == Pkcs12DigestAlgorithm::Sha512;
+    return std::make_unique<BCryptDigest>(DigestName(algorithm), wideBlocks ? 128 : 64);
 }
 
 void BCryptPkcs12Crypto::DecryptCbc(const Pkcs12CipherKey& key, std::span<const std::uint8_t> iv,
