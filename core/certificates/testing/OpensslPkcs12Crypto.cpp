@@ -117,7 +117,7 @@ void OpensslPkcs12Crypto::DecryptCbc(const Pkcs12CipherKey& key, std::span<const
     std::vector<std::uint8_t> plain(input.size() + 32);
     Require(EVP_DecryptUpdate(ctx, plain.data(), &written, input.data(), static_cast<int>(input.size())) == 1 &&
                 EVP_DecryptFinal_ex(ctx, plain.data() + written, &final) == 1 &&
-                static_cast<std::size_t>(written + final) == input.size(),
+                static_cast<std::size_t>(written) + static_cast<std::size_t>(final) == input.size(),
             "decryption failed");
     std::copy(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(input.size()), output.begin());
     OPENSSL_cleanse(plain.data(), plain.size());
