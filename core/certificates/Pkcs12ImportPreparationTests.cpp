@@ -269,6 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         RefusalCase{"ClearDerivationsFirst", "password.p12", With(&Pkcs12Limits::KeyDerivationIterations, 2047),
                     std::string(Limits) + "A key-derivation iteration count 2048 is above the limit of 2047.", 0},
+        RefusalCase{"KeyHiddenUnderPublicKeyIntegrity",
+                    "public-key-integrity.p12",
+                    {},
+                    std::string(Limits) + "A key-derivation iteration count 300001 is above the limit of 300000.",
+                    1},
         RefusalCase{"CertificatesInsideEncryptedContents", "ber-password.p12",
                     WithCount(&Pkcs12Limits::Certificates, 1),
                     std::string(Limits) + "The number of certificates 2 is above the limit of 1.", 1},
@@ -283,12 +288,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.Name; });
 
 TEST(Pkcs12Preparation, ReadsTheHiddenKeyWhenTheLimitsAllowIt) {
-    const Bytes file = ReadFixture("hidden-huge-iteration.p12");
-    const auto prepared = PreparePkcs12Import(file, PasswordFor(Password::Right),
-                                              With(&Pkcs12Limits::KeyDerivationIterations, 400000), TestPkcs12Crypto());
-    ASSERT_TRUE(prepared.has_value());
-    EXPECT_EQ(prepared->PrivateKeys, 1U);
-    EXPECT_EQ(prepared->Certificates, 1U);
+    for (const char* name : {"hidden-huge-iteration.p12", "public-key-integrity.p12"}) {
+        const Bytes file = ReadFixture(name);
+        const auto prepared =
+            PreparePkcs12Import(file, PasswordFor(Password::Right),
+                                With(&Pkcs12Limits::KeyDerivationIterations, 400000), TestPkcs12Crypto());
+        ASSERT_TRUE(prepared.has_value()) << name;
+        EXPECT_EQ(prepared->PrivateKeys, 1U);
+        EXPECT_EQ(prepared->Certificates, 1U);
+    }
 }
 
 TEST(Pkcs12MacVerifiesWithoutPassword, RefusesAMacBeyondTheLimitsInsteadOfAskingForAPassword) {
