@@ -130,22 +130,51 @@ void CheckRebuilt(std::span<const std::uint8_t> data, const Pkcs12PreparedImport
             "a rebuilt file rebuilds to itself");
 }
 
+// A MAC turns nearly every mutation of the contents away; the same contents without it reach the walk.
+std::optional<WipedBuffer<std::uint8_t>> WithoutMac(std::span<const std::uint8_t> bytes) {
+    try {
+        const Pkcs12Structure pfx = DecodePfx(bytes);
+        if (pfx.Mode != Pkcs12IntegrityMode::Password) {
+            return std::nullopt;
+        }
+        const auto wrapped =
+            DerEncode(DerTag::ContextConstructed0, {DerEncode(DerTag::OctetString, {pfx.AuthenticatedSafe}).Span()});
+        const auto contentInfo = DerEncode(
+            DerTag::Sequence, {DerEncode(DerTag::ObjectIdentifier, {Pkcs12Oids::Data}).Span(), wrapped.Span()});
+        return DerEncode(DerTag::Sequence, {DerEncodeUnsigned(3).Span(), contentInfo.Span()});
+    } catch (const DerFormatError&) {
+        return std::nullopt;
+    }
+}
+
+// Prepares the import; true when it was prepared (and then keeps the properties), false for a wrong password.
+bool PrepareAndCheck(std::span<const std::uint8_t> bytes, const SecretText* password) {
+    const auto prepared = PreparePkcs12Import(bytes, password, FuzzLimits(), Testing::TestPkcs12Crypto());
+    if (prepared) {
+        CheckRebuilt(bytes, *prepared, password);
+    }
+    return prepared.has_value();
+}
+
 } // namespace
 
 // Any bytes: the loader either prepares an import that keeps the properties above, answers a wrong
-// password, or refuses with its own error; a fixture password and the absent one are tried.
+// password, or refuses with its own error; the fixtures' password and the absent one are tried, and a
+// file whose MAC refuses both is tried again without its MAC.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const SecretText fixturePassword{std::u16string_view(Korvane::Pallox::Tests::FixturePassword)};
     const std::span<const std::uint8_t> bytes(data, size);
-    for (const SecretText* password : {&fixturePassword, static_cast<const SecretText*>(nullptr)}) {
-        try {
-            const auto prepared = PreparePkcs12Import(bytes, password, FuzzLimits(), Testing::TestPkcs12Crypto());
-            if (prepared) {
-                CheckRebuilt(bytes, *prepared, password);
-                return 0;
-            }
-        } catch (const PalloxException&) {
+    try {
+        if (PrepareAndCheck(bytes, &fixturePassword) || PrepareAndCheck(bytes, nullptr)) {
             return 0;
+        }
+    } catch (const PalloxException&) {
+        return 0;
+    }
+    if (const auto unprotected = WithoutMac(bytes)) {
+        try {
+            (void)PrepareAndCheck(unprotected->Span(), &fixturePassword);
+        } catch (const PalloxException&) {
         }
     }
     return 0;
