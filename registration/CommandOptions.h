@@ -22,8 +22,7 @@ public:
 
     // Runs the registration logic; an argument error becomes the usage error the dispatcher reports, its
     // message followed by the parameter's name, the argument error kept as the cause.
-    template <typename Step>
-    static auto ReportingArgumentErrorsAsUsage(Step&& step) {
+    template <typename Step> static auto ReportingArgumentErrorsAsUsage(Step&& step) {
         try {
             return std::forward<Step>(step)();
         } catch (const Core::Protocol::ArgumentException& error) {

@@ -19,7 +19,7 @@ using Core::Protocol::Utf8FromUtf16;
 
 fs::path PathOf(TextView text) {
     const std::string utf8 = Utf8FromUtf16(text);
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    return {std::u8string(utf8.begin(), utf8.end())};
 }
 
 Text TextOf(const fs::path& path) {

@@ -103,11 +103,9 @@ Text InstallerFiles::NativeMessagingFragment() {
 void InstallerFiles::AppendComponent(Text& wix, TextView componentId, TextView componentGuid, TextView fileId,
                                      TextView fileName, std::span<const TextView> browserKeys) {
     const Text fileValue = Text(u"[#").append(fileId).append(u"]");
-    AppendLine(wix, Text(u"      <Component Id=\"")
-                        .append(componentId)
-                        .append(u"\" Guid=\"")
-                        .append(componentGuid)
-                        .append(u"\">"));
+    AppendLine(
+        wix,
+        Text(u"      <Component Id=\"").append(componentId).append(u"\" Guid=\"").append(componentGuid).append(u"\">"));
     AppendLine(wix, Text(u"        <File Id=\"")
                         .append(fileId)
                         .append(u"\" Source=\"$(var.ManifestDir)\\")

@@ -1,7 +1,6 @@
-#include "registration/InstallerFiles.h"
-
 #include "RegistrationConfig.h"
 #include "core/protocol/ArgumentErrors.h"
+#include "registration/InstallerFiles.h"
 #include "registration/NativeHostRegistration.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,7 @@
 namespace Korvane::Pallox::Registration {
 namespace {
 
-const Text IdA = u"abcdefghijklmnopabcdefghijklmnop";
+constexpr const char16_t* IdA = u"abcdefghijklmnopabcdefghijklmnop";
 
 // Every line of a WiX file ends with CR LF, the last one included.
 Text WixLines(std::initializer_list<TextView> lines) {
@@ -40,6 +39,8 @@ TEST(InstallerFiles, ChannelIncludeHoldsTheBuildDefines) {
               }));
 }
 
+// The expected long lines are literals split in two.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 TEST(InstallerFiles, FragmentInstallsBothManifestsAndWritesTheBrowserKeys) {
     const Text chromiumGuid(BuildConfig::ChromiumManifestGuid);
     const Text firefoxGuid(BuildConfig::FirefoxManifestGuid);
@@ -52,20 +53,24 @@ TEST(InstallerFiles, FragmentInstallsBothManifestsAndWritesTheBrowserKeys) {
             u"  <Fragment>",
             u"    <ComponentGroup Id=\"NativeMessagingHost\" Directory=\"INSTALLFOLDER\">",
             u"      <Component Id=\"ChromiumManifest\" Guid=\"" + chromiumGuid + u"\">",
-            u"        <File Id=\"ChromiumManifestFile\" Source=\"$(var.ManifestDir)\\pt.korvane.pallox.chromium.json\" />",
+            u"        <File Id=\"ChromiumManifestFile\" "
+            u"Source=\"$(var.ManifestDir)\\pt.korvane.pallox.chromium.json\" />",
             u"        <RegistryValue Root=\"HKCU\" Key=\"Software\\Korvane\\Pallox\" Name=\"ChromiumManifest\" "
             u"Type=\"string\" Value=\"[#ChromiumManifestFile]\" KeyPath=\"yes\" />",
-            u"        <RegistryValue Root=\"HKCU\" Key=\"Software\\Google\\Chrome\\NativeMessagingHosts\\pt.korvane.pallox\" "
+            u"        <RegistryValue Root=\"HKCU\" "
+            u"Key=\"Software\\Google\\Chrome\\NativeMessagingHosts\\pt.korvane.pallox\" "
             u"Type=\"string\" Value=\"[#ChromiumManifestFile]\" />",
             u"        <RemoveRegistryKey Action=\"removeOnUninstall\" Root=\"HKCU\" "
             u"Key=\"Software\\Google\\Chrome\\NativeMessagingHosts\\pt.korvane.pallox\" />",
-            u"        <RegistryValue Root=\"HKCU\" Key=\"Software\\Microsoft\\Edge\\NativeMessagingHosts\\pt.korvane.pallox\" "
+            u"        <RegistryValue Root=\"HKCU\" "
+            u"Key=\"Software\\Microsoft\\Edge\\NativeMessagingHosts\\pt.korvane.pallox\" "
             u"Type=\"string\" Value=\"[#ChromiumManifestFile]\" />",
             u"        <RemoveRegistryKey Action=\"removeOnUninstall\" Root=\"HKCU\" "
             u"Key=\"Software\\Microsoft\\Edge\\NativeMessagingHosts\\pt.korvane.pallox\" />",
             u"      </Component>",
             u"      <Component Id=\"FirefoxManifest\" Guid=\"" + firefoxGuid + u"\">",
-            u"        <File Id=\"FirefoxManifestFile\" Source=\"$(var.ManifestDir)\\pt.korvane.pallox.firefox.json\" />",
+            u"        <File Id=\"FirefoxManifestFile\" Source=\"$(var.ManifestDir)\\pt.korvane.pallox.firefox.json\" "
+            u"/>",
             u"        <RegistryValue Root=\"HKCU\" Key=\"Software\\Korvane\\Pallox\" Name=\"FirefoxManifest\" "
             u"Type=\"string\" Value=\"[#FirefoxManifestFile]\" KeyPath=\"yes\" />",
             u"        <RegistryValue Root=\"HKCU\" Key=\"Software\\Mozilla\\NativeMessagingHosts\\pt.korvane.pallox\" "
@@ -95,6 +100,8 @@ TEST(InstallerFiles, OnlyTheBrowserKeysAreEscapedForXml) {
                        u"      </Component>",
                    }));
 }
+
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 TEST(InstallerFiles, ListsTheManifestsWithTheBareExecutableNameThenTheWixFiles) {
     const std::vector<InstallerFile> files = InstallerFiles::BuildInstallerFiles({IdA}, {u"f@x"});

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 using Cli::CliUsageException;
 using Core::Protocol::Utf8FromUtf16;
 
-const Text IdA = u"abcdefghijklmnopabcdefghijklmnop";
-const Text IdB = u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+constexpr const char16_t* IdA = u"abcdefghijklmnopabcdefghijklmnop";
+constexpr const char16_t* IdB = u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -49,7 +49,8 @@ protected:
 
 TEST_F(ManifestsCommand, WritesTheFourFilesAndPrintsALineAfterEach) {
     const Text out = Folder("nested/out");
-    const std::vector<InstallerFile> expected = InstallerFiles::BuildInstallerFiles({IdA}, {Text(BuildConfig::FirefoxExtensionId)});
+    const std::vector<InstallerFile> expected =
+        InstallerFiles::BuildInstallerFiles({IdA}, {Text(BuildConfig::FirefoxExtensionId)});
     Text lines;
     for (const InstallerFile& file : expected) {
         lines += u"escrever " + PlatformPaths::Join(BuildPlatform, out, {file.FileName}) + u"\r\n";
@@ -79,8 +80,8 @@ TEST_F(ManifestsCommand, ExtraIdsFollowTheDefaultsOnceEachAndThePathIsTheBareExe
     const std::string firefox = ReadBytes(second / "pt.korvane.pallox.firefox.json");
     EXPECT_NE(chromium.find("\"path\": \"korvane-pallox.exe\","), std::string::npos);
     EXPECT_NE(firefox.find("\"path\": \"korvane-pallox.exe\","), std::string::npos);
-    EXPECT_NE(chromium.find("[\r\n    \"chrome-extension://" + Utf8FromUtf16(IdA) + "/\",\r\n    \"chrome-extension://" +
-                            Utf8FromUtf16(IdB) + "/\"\r\n  ]"),
+    EXPECT_NE(chromium.find("[\r\n    \"chrome-extension://" + Utf8FromUtf16(IdA) +
+                            "/\",\r\n    \"chrome-extension://" + Utf8FromUtf16(IdB) + "/\"\r\n  ]"),
               std::string::npos);
     EXPECT_NE(firefox.find("[\r\n    \"" + Utf8FromUtf16(firefoxDefault) + "\",\r\n    \"other@x.example\"\r\n  ]"),
               std::string::npos);
@@ -96,8 +97,9 @@ TEST_F(ManifestsCommand, UsageErrorsWriteNothing) {
         {{u"--chrome-extension-id", IdA}, "indique --out PASTA"},
         {{u"--out", out, u"--dry-run"}, "opção desconhecida: --dry-run"},
         {{u"--out", out}, "o canal de produção precisa dos IDs das extensões publicadas"},
-        {{u"--out", out, u"--edge-extension-id="}, "'' is not a Chrome/Edge extension id (32 letters a-p). "
-                                                    "(parâmetro: chromiumExtensionIds)"},
+        {{u"--out", out, u"--edge-extension-id="},
+         "'' is not a Chrome/Edge extension id (32 letters a-p). "
+         "(parâmetro: chromiumExtensionIds)"},
     };
     for (const Case& test : cases) {
         Cli::Testing::StringTextWriter written;

@@ -74,7 +74,8 @@ RegistrationPlan UnixPlan(HostPlatform platform, TextView home, const Text& chro
 } // namespace
 
 bool NativeHostRegistration::IsChromeExtensionId(TextView id) noexcept {
-    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char16_t unit) { return unit >= u'a' && unit <= u'p'; });
+    return id.size() == 32 &&
+           std::all_of(id.begin(), id.end(), [](char16_t unit) { return unit >= u'a' && unit <= u'p'; });
 }
 
 Text NativeHostRegistration::BuildChromiumManifest(TextView hostPath, const std::vector<Text>& chromiumExtensionIds) {
@@ -89,8 +90,8 @@ Text NativeHostRegistration::BuildChromiumManifest(TextView hostPath, const std:
     for (const Text& id : WithoutRepeats(chromiumExtensionIds)) {
         origins.push_back(u"chrome-extension://" + id + u"/");
     }
-    return RegistrationJsonContext::Write(ChromiumHostManifest{
-        Text(HostName), Text(Description), Text(hostPath), Text(HostType), std::move(origins)});
+    return RegistrationJsonContext::Write(
+        ChromiumHostManifest{Text(HostName), Text(Description), Text(hostPath), Text(HostType), std::move(origins)});
 }
 
 Text NativeHostRegistration::BuildFirefoxManifest(TextView hostPath, const std::vector<Text>& firefoxExtensionIds) {

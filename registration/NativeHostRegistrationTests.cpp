@@ -1,6 +1,5 @@
-#include "registration/NativeHostRegistration.h"
-
 #include "core/protocol/ArgumentErrors.h"
+#include "registration/NativeHostRegistration.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,8 +9,8 @@ namespace {
 
 using Core::Protocol::ArgumentException;
 
-const Text IdA = u"abcdefghijklmnopabcdefghijklmnop";
-const Text IdB = u"ppppppppppppppppaaaaaaaaaaaaaaaa";
+constexpr const char16_t* IdA = u"abcdefghijklmnopabcdefghijklmnop";
+constexpr const char16_t* IdB = u"ppppppppppppppppaaaaaaaaaaaaaaaa";
 
 // The lines of a manifest joined as the manifests join them.
 Text Lines(std::initializer_list<TextView> lines) {
@@ -63,18 +62,19 @@ TEST(NativeHostRegistration, ChromeExtensionIdsAreThirtyTwoLettersFromAToP) {
 TEST(NativeHostRegistration, ChromiumManifestHasTheIndentedLayoutWithEscapedStrings) {
     const Text manifest = NativeHostRegistration::BuildChromiumManifest(
         u"C:\\Program Files\\Korvane <Pallox>\\korvane-pallox.exe", {IdB, IdA, IdB});
-    EXPECT_EQ(manifest, Lines({
-                            u"{",
-                            u"  \"name\": \"pt.korvane.pallox\",",
-                            EscapedDescription,
-                            u"  \"path\": \"C:\\\\Program Files\\\\Korvane \\u003CPallox\\u003E\\\\korvane-pallox.exe\",",
-                            u"  \"type\": \"stdio\",",
-                            u"  \"allowed_origins\": [",
-                            u"    \"chrome-extension://ppppppppppppppppaaaaaaaaaaaaaaaa/\",",
-                            u"    \"chrome-extension://abcdefghijklmnopabcdefghijklmnop/\"",
-                            u"  ]",
-                            u"}",
-                        }));
+    EXPECT_EQ(manifest,
+              Lines({
+                  u"{",
+                  u"  \"name\": \"pt.korvane.pallox\",",
+                  EscapedDescription,
+                  u"  \"path\": \"C:\\\\Program Files\\\\Korvane \\u003CPallox\\u003E\\\\korvane-pallox.exe\",",
+                  u"  \"type\": \"stdio\",",
+                  u"  \"allowed_origins\": [",
+                  u"    \"chrome-extension://ppppppppppppppppaaaaaaaaaaaaaaaa/\",",
+                  u"    \"chrome-extension://abcdefghijklmnopabcdefghijklmnop/\"",
+                  u"  ]",
+                  u"}",
+              }));
 }
 
 TEST(NativeHostRegistration, FirefoxManifestKeepsIdsAsGivenWithoutRepeats) {
@@ -96,10 +96,10 @@ TEST(NativeHostRegistration, FirefoxManifestKeepsIdsAsGivenWithoutRepeats) {
 }
 
 TEST(NativeHostRegistration, EmptyIdListsGiveEmptyArrays) {
-    EXPECT_TRUE(NativeHostRegistration::BuildChromiumManifest(u"k.exe", {}).ends_with(
-        u"  \"allowed_origins\": []\r\n}"));
-    EXPECT_TRUE(NativeHostRegistration::BuildFirefoxManifest(u"k.exe", {}).ends_with(
-        u"  \"allowed_extensions\": []\r\n}"));
+    EXPECT_TRUE(
+        NativeHostRegistration::BuildChromiumManifest(u"k.exe", {}).ends_with(u"  \"allowed_origins\": []\r\n}"));
+    EXPECT_TRUE(
+        NativeHostRegistration::BuildFirefoxManifest(u"k.exe", {}).ends_with(u"  \"allowed_extensions\": []\r\n}"));
 }
 
 TEST(NativeHostRegistration, TheFirstInvalidChromiumIdIsNamed) {
@@ -194,8 +194,10 @@ TEST(NativeHostRegistration, PlanRefusesBadIdsFirstThenAMissingLocalAppDataOnWin
     const std::string badId = "'x' is not a Chrome/Edge extension id (32 letters a-p).";
     for (const HostPlatform platform : {HostPlatform::Windows, HostPlatform::MacOS, HostPlatform::Linux}) {
         ExpectArgumentError(
-            [&] { (void)NativeHostRegistration::BuildPlan(platform, u"/h", u"", u"k.exe", {IdA, u"x"}, {}); }, badId,
-            "chromiumExtensionIds");
+            [&] {
+                (void)NativeHostRegistration::BuildPlan(platform, u"/h", u"", u"k.exe", {IdA, u"x"}, {});
+            },
+            badId, "chromiumExtensionIds");
     }
     ExpectArgumentError(
         [&] { (void)NativeHostRegistration::BuildPlan(HostPlatform::Windows, u"C:\\h", u"", u"k.exe", {IdA}, {}); },

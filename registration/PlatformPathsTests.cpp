@@ -16,7 +16,10 @@ TEST(PlatformPaths, JoinsWithThePlatformsSeparatorWhateverTheBuild) {
         {HostPlatform::Windows, u"C:\\Users\\ana", {u"Korvane", u"Pallox"}, u"C:\\Users\\ana\\Korvane\\Pallox"},
         {HostPlatform::Windows, u"C:\\", {u"a"}, u"C:\\a"},
         {HostPlatform::Windows, u"D:/data/", {u"a"}, u"D:/data/a"},
-        {HostPlatform::MacOS, u"/Users/ana", {u"Library", u"Application Support"}, u"/Users/ana/Library/Application Support"},
+        {HostPlatform::MacOS,
+         u"/Users/ana",
+         {u"Library", u"Application Support"},
+         u"/Users/ana/Library/Application Support"},
         {HostPlatform::Linux, u"/home/ana/", {u".config"}, u"/home/ana/.config"},
         // A backslash is an ordinary character in a Unix name.
         {HostPlatform::Linux, u"odd\\", {u"a"}, u"odd\\/a"},

@@ -29,6 +29,15 @@ std::string ReadBytes(const Text& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The lines as the commands print them, each ended by CR LF.
+Text Printed(std::initializer_list<Text> lines) {
+    Text text;
+    for (const Text& line : lines) {
+        text += line + u"\r\n";
+    }
+    return text;
+}
+
 // Runs install or uninstall in the prefix's real registry and local application data, each test from a
 // state without the host's keys and folder.
 class InstallCommand : public testing::Test {
@@ -39,7 +48,6 @@ protected:
     void RemoveRegistration() const {
         for (const Text& key : {ChromeKey, EdgeKey, FirefoxKey}) {
             RegDeleteTreeW(HKEY_CURRENT_USER, Platform::Windows::AsWide(key));
-            RegDeleteKeyW(HKEY_CURRENT_USER, Platform::Windows::AsWide(key));
         }
         fs::remove_all(fs::path(korvaneFolder_));
     }
@@ -64,21 +72,25 @@ protected:
 TEST_F(InstallCommand, DryRunsPrintTheSixLinesAndChangeNothing) {
     const Text host = u"Z:\\opt\\korvane-pallox.exe";
     const std::vector<Text> args{u"--host-path", host, u"--chrome-extension-id", IdA, u"--dry-run"};
-    EXPECT_EQ(Run(args, false), u"escrever " + chromiumPath_ + u"\r\n" +         //
-                                    u"escrever " + firefoxPath_ + u"\r\n" +      //
-                                    u"registar HKCU\\" + ChromeKey + u"\r\n" +   //
-                                    u"registar HKCU\\" + EdgeKey + u"\r\n" +     //
-                                    u"registar HKCU\\" + FirefoxKey + u"\r\n" +  //
-                                    u"Host pt.korvane.pallox registado para " + host + u".\r\n");
+    EXPECT_EQ(Run(args, false), Printed({
+                                    u"escrever " + chromiumPath_,
+                                    u"escrever " + firefoxPath_,
+                                    u"registar HKCU\\" + ChromeKey,
+                                    u"registar HKCU\\" + EdgeKey,
+                                    u"registar HKCU\\" + FirefoxKey,
+                                    u"Host pt.korvane.pallox registado para " + host + u".",
+                                }));
     EXPECT_TRUE(NothingRegistered());
 
     (void)Run({u"--host-path", host, u"--chrome-extension-id", IdA}, false);
-    EXPECT_EQ(Run(args, true), u"remover  " + chromiumPath_ + u"\r\n" +          //
-                                   u"remover  " + firefoxPath_ + u"\r\n" +       //
-                                   u"remover  HKCU\\" + ChromeKey + u"\r\n" +    //
-                                   u"remover  HKCU\\" + EdgeKey + u"\r\n" +      //
-                                   u"remover  HKCU\\" + FirefoxKey + u"\r\n" +   //
-                                   u"Host removido.\r\n");
+    EXPECT_EQ(Run(args, true), Printed({
+                                   u"remover  " + chromiumPath_,
+                                   u"remover  " + firefoxPath_,
+                                   u"remover  HKCU\\" + ChromeKey,
+                                   u"remover  HKCU\\" + EdgeKey,
+                                   u"remover  HKCU\\" + FirefoxKey,
+                                   u"Host removido.",
+                               }));
     EXPECT_TRUE(fs::exists(fs::path(chromiumPath_)));
     EXPECT_TRUE(fs::exists(fs::path(firefoxPath_)));
     EXPECT_EQ(DefaultValue(FirefoxKey), firefoxPath_);
@@ -92,7 +104,8 @@ TEST_F(InstallCommand, WritesTheManifestsForTheAbsoluteHostPathThenTheKeys) {
                               u"--chrome-extension-id", IdA, u"--edge-extension-id", IdB, u"--firefox-extension-id",
                               u"other@x.example", u"--firefox-extension-id", firefoxDefault},
                              false);
-    EXPECT_TRUE(written.ends_with(u"\r\nHost pt.korvane.pallox registado para " + host + u".\r\n")) << Utf8FromUtf16(written);
+    EXPECT_TRUE(written.ends_with(u"\r\nHost pt.korvane.pallox registado para " + host + u".\r\n"))
+        << Utf8FromUtf16(written);
     EXPECT_EQ(ReadBytes(chromiumPath_), Utf8FromUtf16(NativeHostRegistration::BuildChromiumManifest(host, {IdA, IdB})));
     EXPECT_EQ(ReadBytes(firefoxPath_),
               Utf8FromUtf16(NativeHostRegistration::BuildFirefoxManifest(host, {firefoxDefault, u"other@x.example"})));
@@ -116,8 +129,9 @@ TEST_F(InstallCommand, UsageErrorsPrintAndChangeNothing) {
     const Case cases[] = {
         // No id from the build nor from the command line, for uninstall too.
         {{}, "o canal de produção precisa dos IDs das extensões publicadas"},
-        {{u"--chrome-extension-id="}, "'' is not a Chrome/Edge extension id (32 letters a-p). "
-                                      "(parâmetro: chromiumExtensionIds)"},
+        {{u"--chrome-extension-id="},
+         "'' is not a Chrome/Edge extension id (32 letters a-p). "
+         "(parâmetro: chromiumExtensionIds)"},
         {{u"--chrome-extension-id", IdA, u"--edge-extension-id", u"ABC"},
          "'ABC' is not a Chrome/Edge extension id (32 letters a-p). (parâmetro: chromiumExtensionIds)"},
         {{u"--dry-run=yes"}, "--dry-run não leva valor"},

@@ -21,8 +21,8 @@ namespace Korvane::Pallox::Registration::Testing {
         return std::nullopt;
     }
     Core::Protocol::Text value(size / sizeof(char16_t), u'\0');
-    if (RegGetValueW(HKEY_CURRENT_USER, Platform::Windows::AsWide(key), nullptr, RRF_RT_REG_SZ, nullptr,
-                     value.data(), &size) != ERROR_SUCCESS) {
+    if (RegGetValueW(HKEY_CURRENT_USER, Platform::Windows::AsWide(key), nullptr, RRF_RT_REG_SZ, nullptr, value.data(),
+                     &size) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     value.resize(size / sizeof(char16_t));

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Registers HOST_EXE with the install command and finds it the way the browsers do; uninstalls after.
-# Usage: host-lookup.sh WINE_RUN DRIVER HOST_EXE FIREFOX_EXTENSION_ID (Unix paths)
+# Registers HOST_EXE with the install command of COMMAND_EXE and finds it the way the browsers do;
+# uninstalls after. Usage: host-lookup.sh WINE_RUN COMMAND_EXE HOST_EXE FIREFOX_EXTENSION_ID (Unix paths)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-wine_run=$1 driver=$2 host_exe=$3 firefox_id=$4
+wine_run=$1 command_exe=$2 host_exe=$3 firefox_id=$4
 id=abcdefghijklmnopabcdefghijklmnop
 host="Z:${host_exe//\//\\}"
-trap '"$wine_run" "$driver" uninstall --chrome-extension-id "$id" >/dev/null' EXIT
+trap '"$wine_run" "$command_exe" uninstall --chrome-extension-id "$id" >/dev/null' EXIT
 
-"$wine_run" "$driver" install --chrome-extension-id "$id" --host-path "$host" >/dev/null
+"$wine_run" "$command_exe" install --chrome-extension-id "$id" --host-path "$host" >/dev/null
 python3 "$here/browser-host-lookup.py" --wine-run "$wine_run" --expect-exe "$host" \
   --chromium-extension-id "$id" --firefox-extension-id "$firefox_id"
 # The checker itself refuses an extension the manifest does not allow.

@@ -2,9 +2,10 @@
 # install and uninstall as separate runs in the test prefix, each result read back with Wine's reg tool
 # and, through the driver, with the registry API: dry runs change nothing, a second install rewrites,
 # uninstall removes exactly the host's keys and files, and a failed action is the last line printed.
-# Usage: install-cycle.sh WINE_RUN DRIVER HOST_EXE (the Unix paths of tools/wine-run.sh and the programs)
+# Usage: install-cycle.sh WINE_RUN COMMAND_EXE DRIVER HOST_EXE (Unix paths: tools/wine-run.sh, the program
+# that runs the commands, the test driver that reads the registry back, the host path to register)
 set -euo pipefail
-wine_run=$1 driver=$2 host_exe=$3
+wine_run=$1 command_exe=$2 driver=$3 host_exe=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -16,12 +17,14 @@ host="Z:${host_exe//\//\\}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wine() { "$wine_run" "$@"; }
-# Runs the driver; its standard output (without CR) in $work/out, standard error in $work/err, exit code in $rc.
-drive() {
+# Runs a command; its standard output (without CR) in $work/out, standard error in $work/err, exit code in $rc.
+run_command() {
   rc=0
-  wine "$driver" "$@" >"$work/out.raw" 2>"$work/err" || rc=$?
+  wine "$command_exe" "$@" >"$work/out.raw" 2>"$work/err" || rc=$?
   tr -d '\r' <"$work/out.raw" >"$work/out"
 }
+# What the registry API reads back, in $work/out.
+read_state() { wine "$driver" state | tr -d '\r' >"$work/out"; }
 expect_rc() { [[ $rc == "$1" ]] || fail "$2: exit code $rc, expected $1; stderr: $(cat "$work/err")"; }
 expect_out() { diff -u <(printf '%s\n' "$@") "$work/out" || fail "unexpected output"; }
 last_line_is() { [[ $(tail -n 1 "$work/out") == "$1" ]] || fail "last line $(tail -n 1 "$work/out"), expected $1"; }
@@ -33,8 +36,7 @@ reg_has_key() { wine reg query "HKCU\\$1" >/dev/null 2>&1; }
 expect_keys() {
   local key value expected
   local -A want=(["$chrome"]=$1 ["$edge"]=$2 ["$firefox"]=$3)
-  drive state
-  expect_rc 0 state
+  read_state
   for key in "$chrome" "$edge" "$firefox"; do
     expected=${want[$key]}
     value=$(reg_default "$key")
@@ -43,7 +45,7 @@ expect_keys() {
   done
 }
 
-drive state
+read_state
 local_app_data=$(sed -n 's/^local-app-data: //p' "$work/out")
 unix_local=$(wine winepath.exe -u "$local_app_data" | tr -d '\r')
 [[ -d $unix_local ]] || fail "no local application data folder at $unix_local"
@@ -69,14 +71,14 @@ uninstall_lines=("remover  $chromium_file" "remover  $firefox_file" "remover  HK
                  "remover  HKCU\\$firefox" "Host removido.")
 
 echo "-- install --dry-run creates nothing"
-drive install --dry-run --chrome-extension-id "$id" --host-path "$host"
+run_command install --dry-run --chrome-extension-id "$id" --host-path "$host"
 expect_rc 0 "install --dry-run"
 expect_out "${install_lines[@]}"
 [[ ! -e $unix_local/Korvane ]] || fail "a dry run created the folder"
 expect_keys "" "" ""
 
 echo "-- install writes both manifests and the three keys"
-drive install --chrome-extension-id "$id" --host-path "$host"
+run_command install --chrome-extension-id "$id" --host-path "$host"
 expect_rc 0 install
 expect_out "${install_lines[@]}"
 expect_keys "$chromium_file" "$chromium_file" "$firefox_file"
@@ -89,14 +91,14 @@ grep -qF '"path": "Z:\\' "$work/chromium.json" || fail "the manifest does not na
 echo "-- a second install rewrites files and values"
 printf 'stale' >"$unix_folder/pt.korvane.pallox.chromium.json"
 wine reg add "HKCU\\$edge" /ve /d stale /f >/dev/null
-drive install --chrome-extension-id "$id" --host-path "$host"
+run_command install --chrome-extension-id "$id" --host-path "$host"
 expect_rc 0 "second install"
 cmp "$work/chromium.json" "$unix_folder/pt.korvane.pallox.chromium.json" || fail "the manifest was not rewritten"
 cmp "$work/firefox.json" "$unix_folder/pt.korvane.pallox.firefox.json" || fail "the Firefox manifest changed"
 expect_keys "$chromium_file" "$chromium_file" "$firefox_file"
 
 echo "-- uninstall --dry-run deletes nothing"
-drive uninstall --dry-run --chrome-extension-id "$id"
+run_command uninstall --dry-run --chrome-extension-id "$id"
 expect_rc 0 "uninstall --dry-run"
 expect_out "${uninstall_lines[@]}"
 expect_keys "$chromium_file" "$chromium_file" "$firefox_file"
@@ -106,7 +108,7 @@ expect_keys "$chromium_file" "$chromium_file" "$firefox_file"
 echo "-- uninstall removes the host's keys and files, nothing beside them"
 wine reg add 'HKCU\Software\Google\Chrome\NativeMessagingHosts\other.host' /ve /d other /f >/dev/null
 printf 'other' >"$unix_folder/other.json"
-drive uninstall --chrome-extension-id "$id"
+run_command uninstall --chrome-extension-id "$id"
 expect_rc 0 uninstall
 expect_out "${uninstall_lines[@]}"
 expect_keys "" "" ""
@@ -120,15 +122,15 @@ done
 [[ -f $unix_folder/other.json ]] || fail "the folder or another file went too"
 
 echo "-- uninstall when nothing is registered"
-drive uninstall --chrome-extension-id "$id"
+run_command uninstall --chrome-extension-id "$id"
 expect_rc 0 "second uninstall"
 expect_out "${uninstall_lines[@]}"
 
 echo "-- a key with a subkey of its own stops uninstall at its line"
-drive install --chrome-extension-id "$id" --host-path "$host"
+run_command install --chrome-extension-id "$id" --host-path "$host"
 expect_rc 0 install
 wine reg add "HKCU\\$chrome\\child" /f >/dev/null
-drive uninstall --chrome-extension-id "$id"
+run_command uninstall --chrome-extension-id "$id"
 expect_rc 1 "uninstall over a subkey"
 last_line_is "remover  HKCU\\$chrome"
 grep -q '^ERRO: ' "$work/err" || fail "no error line: $(cat "$work/err")"
@@ -140,7 +142,7 @@ wine reg delete "HKCU\\$chrome" /f >/dev/null
 echo "-- a folder that cannot be created stops install at its line"
 clean
 printf 'not a folder' >"$unix_local/Korvane"
-drive install --chrome-extension-id "$id" --host-path "$host"
+run_command install --chrome-extension-id "$id" --host-path "$host"
 expect_rc 1 "install below a file"
 last_line_is "escrever $chromium_file"
 grep -q '^ERRO: ' "$work/err" || fail "no error line: $(cat "$work/err")"

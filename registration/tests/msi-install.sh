@@ -3,10 +3,11 @@
 # manifests naming the bare executable), wixl builds a per-user MSI from the fragment and the include
 # around a small test product, msiexec installs it in the test prefix, the browsers' lookup finds the
 # installed host, and uninstalling removes the keys and files again.
-# Usage: msi-install.sh WINE_RUN DRIVER HOST_EXE FIREFOX_EXTENSION_ID (Unix paths)
+# Usage: msi-install.sh WINE_RUN COMMAND_EXE DRIVER HOST_EXE FIREFOX_EXTENSION_ID (Unix paths: the program
+# that runs manifests, the test driver that reports the user's folders, the host the MSI installs)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-wine_run=$1 driver=$2 host_exe=$3 firefox_id=$4
+wine_run=$1 command_exe=$2 driver=$3 host_exe=$4 firefox_id=$5
 id=abcdefghijklmnopabcdefghijklmnop
 keys=('Software\Google\Chrome\NativeMessagingHosts\pt.korvane.pallox'
       'Software\Microsoft\Edge\NativeMessagingHosts\pt.korvane.pallox'
@@ -33,7 +34,7 @@ cd "$work"
 
 echo "-- manifests twice into one folder"
 for run in 1 2; do
-  wine "$driver" manifests --out "$(windows_path "$work/inputs")" --chrome-extension-id "$id" >/dev/null
+  wine "$command_exe" manifests --out "$(windows_path "$work/inputs")" --chrome-extension-id "$id" >/dev/null
   cp -r inputs "run$run"
 done
 diff -r run1 run2 >/dev/null || fail "two runs of manifests differ"

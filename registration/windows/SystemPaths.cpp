@@ -54,8 +54,7 @@ std::optional<Text> SystemPaths::Absolute(TextView path) {
         return std::nullopt;
     }
     Text absolute(needed, u'\0');
-    const DWORD length =
-        GetFullPathNameW(wide, needed, reinterpret_cast<wchar_t*>(absolute.data()), nullptr);
+    const DWORD length = GetFullPathNameW(wide, needed, reinterpret_cast<wchar_t*>(absolute.data()), nullptr);
     if (length == 0 || length >= needed) {
         return std::nullopt;
     }

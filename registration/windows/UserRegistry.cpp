@@ -14,8 +14,8 @@ using Core::Protocol::TextView;
 using Platform::Windows::AsWide;
 
 [[noreturn]] void Fail(std::string_view action, TextView keyPath, LSTATUS status) {
-    throw Core::Protocol::IOException(std::string(action) + " HKCU\\" + Core::Protocol::Utf8FromUtf16(keyPath) +
-                                      ": " + Platform::Windows::SystemErrorMessage(static_cast<HRESULT>(status)));
+    throw Core::Protocol::IOException(std::string(action) + " HKCU\\" + Core::Protocol::Utf8FromUtf16(keyPath) + ": " +
+                                      Platform::Windows::SystemErrorMessage(static_cast<HRESULT>(status)));
 }
 
 } // namespace

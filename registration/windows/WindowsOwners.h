@@ -4,7 +4,6 @@
 #include <windows.h>
 // clang-format on
 #include <combaseapi.h>
-
 #include <memory>
 #include <type_traits>
 
