@@ -36,7 +36,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    [[nodiscard]] Text Folder(const char* name) const { return (root_ / name).u16string(); }
+    // A folder below this test's own, as the command line would give it.
+    [[nodiscard]] Text Folder(TextView name) const {
+        return PlatformPaths::Join(BuildPlatform, root_.u16string(), {name});
+    }
 
     static Text Run(const std::vector<Text>& args) {
         Cli::Testing::StringTextWriter out;
@@ -48,7 +51,8 @@ protected:
 };
 
 TEST_F(ManifestsCommand, WritesTheFourFilesAndPrintsALineAfterEach) {
-    const Text out = Folder("nested/out");
+    // Missing parents are made; the folder's name is not ASCII.
+    const Text out = Folder(u"sa\u00EDda/out");
     const std::vector<InstallerFile> expected =
         InstallerFiles::BuildInstallerFiles({IdA}, {Text(BuildConfig::FirefoxExtensionId)});
     Text lines;
@@ -71,11 +75,11 @@ TEST_F(ManifestsCommand, WritesTheFourFilesAndPrintsALineAfterEach) {
 
 TEST_F(ManifestsCommand, ExtraIdsFollowTheDefaultsOnceEachAndThePathIsTheBareExecutable) {
     const Text firefoxDefault(BuildConfig::FirefoxExtensionId);
-    (void)Run({u"--out", Folder("first"), u"--chrome-extension-id", IdA, u"--edge-extension-id", IdB,
+    (void)Run({u"--out", Folder(u"first"), u"--chrome-extension-id", IdA, u"--edge-extension-id", IdB,
                u"--chrome-extension-id", IdA, u"--firefox-extension-id", u"other@x.example", u"--firefox-extension-id",
-               firefoxDefault, u"--out", Folder("second")});
-    EXPECT_FALSE(fs::exists(fs::path(Folder("first"))));
-    const fs::path second(Folder("second"));
+               firefoxDefault, u"--out", Folder(u"second")});
+    EXPECT_FALSE(fs::exists(fs::path(Folder(u"first"))));
+    const fs::path second(Folder(u"second"));
     const std::string chromium = ReadBytes(second / "pt.korvane.pallox.chromium.json");
     const std::string firefox = ReadBytes(second / "pt.korvane.pallox.firefox.json");
     EXPECT_NE(chromium.find("\"path\": \"korvane-pallox.exe\","), std::string::npos);
@@ -92,7 +96,7 @@ TEST_F(ManifestsCommand, UsageErrorsWriteNothing) {
         std::vector<Text> args;
         std::string message;
     };
-    const Text out = Folder("out");
+    const Text out = Folder(u"out");
     const Case cases[] = {
         {{u"--chrome-extension-id", IdA}, "indique --out PASTA"},
         {{u"--out", out, u"--dry-run"}, "opção desconhecida: --dry-run"},
@@ -117,7 +121,7 @@ TEST_F(ManifestsCommand, UsageErrorsWriteNothing) {
 TEST_F(ManifestsCommand, AnInvalidIdKeepsTheArgumentErrorAsTheCause) {
     Cli::Testing::StringTextWriter written;
     try {
-        (void)CliCommands::Manifests({u"--out", Folder("out"), u"--chrome-extension-id", u"nope"}, written);
+        (void)CliCommands::Manifests({u"--out", Folder(u"out"), u"--chrome-extension-id", u"nope"}, written);
         ADD_FAILURE() << "accepted";
     } catch (const CliUsageException& error) {
         try {
@@ -130,7 +134,7 @@ TEST_F(ManifestsCommand, AnInvalidIdKeepsTheArgumentErrorAsTheCause) {
 
 TEST_F(ManifestsCommand, AFolderThatCannotBeMadeIsAnInputOutputError) {
     std::ofstream(root_ / "taken") << "a file";
-    for (const Text& out : {Text(), Folder("taken"), Folder("taken/below")}) {
+    for (const Text& out : {Text(), Folder(u"taken"), Folder(u"taken/below")}) {
         Cli::Testing::StringTextWriter written;
         EXPECT_THROW((void)CliCommands::Manifests({u"--out", out, u"--chrome-extension-id", IdA}, written),
                      Core::Protocol::IOException);
