@@ -248,6 +248,10 @@ def make_handler(server_name, state, api):
                 self.send_header("Content-Encoding", header_name(encoding))
             for name, value in (extra_headers or {}).items():
                 self.send_header(name, value)
+            # Every request on a connection of its own, so that each one meets the certificate check
+            # afresh (a client may otherwise reuse a connection another client secured).
+            self.send_header("Connection", "close")
+            self.close_connection = True
             self.send_header("Content-Length", str(len(payload)))
             self.end_headers()
             self.wfile.write(payload)
