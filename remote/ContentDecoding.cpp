@@ -11,11 +11,11 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 64 * 1024;
+constexpr std::size_t ChunkBytes = std::size_t{64} * 1024;
 
 void AppendChecked(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size, std::size_t maxBytes) {
     if (size > maxBytes - out.size()) {
-        throw ContentDecodingException("the decoded body is larger than " + std::to_string(maxBytes) + " bytes");
+        throw ContentDecodingException("o corpo descodificado excede " + std::to_string(maxBytes) + " bytes");
     }
     out.insert(out.end(), data, data + size);
 }
@@ -25,7 +25,7 @@ class Inflater {
 public:
     explicit Inflater(int windowBits) {
         if (inflateInit2(&stream_, windowBits) != Z_OK) {
-            throw ContentDecodingException("the decoder could not start");
+            throw ContentDecodingException("o descodificador não arrancou");
         }
     }
     Inflater(const Inflater&) = delete;
@@ -74,7 +74,7 @@ std::vector<std::uint8_t> DecodeGzip(const std::vector<std::uint8_t>& body, std:
     while (from < body.size()) {
         std::size_t consumed = 0;
         if (!inflater.InflateOne(body, from, out, maxBytes, consumed)) {
-            throw ContentDecodingException("the body is not gzip data");
+            throw ContentDecodingException("o corpo não é gzip");
         }
         from += consumed;
         inflater.Reset();
@@ -93,7 +93,7 @@ std::vector<std::uint8_t> DecodeDeflate(const std::vector<std::uint8_t>& body, s
             return out;
         }
     }
-    throw ContentDecodingException("the body is not deflate data");
+    throw ContentDecodingException("o corpo não é deflate");
 }
 
 struct BrotliDecoderDeleter {
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> DecodeBrotli(const std::vector<std::uint8_t>& body, st
     const std::unique_ptr<BrotliDecoderState, BrotliDecoderDeleter> decoder(
         BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
     if (!decoder) {
-        throw ContentDecodingException("the decoder could not start");
+        throw ContentDecodingException("o descodificador não arrancou");
     }
     std::vector<std::uint8_t> out;
     std::array<std::uint8_t, ChunkBytes> chunk{};
@@ -120,7 +120,7 @@ std::vector<std::uint8_t> DecodeBrotli(const std::vector<std::uint8_t>& body, st
             return out;
         }
         if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
-            throw ContentDecodingException("the body is not br data");
+            throw ContentDecodingException("o corpo não é br");
         }
     }
 }
@@ -158,20 +158,22 @@ std::vector<std::uint8_t> DecodeContent(std::string_view contentEncoding, std::v
     if (body.empty()) {
         return body;
     }
-    const std::vector<std::string> encodings = EncodingList(contentEncoding);
-    for (auto encoding = encodings.rbegin(); encoding != encodings.rend(); ++encoding) {
-        if (*encoding == "gzip") {
+    // The last encoding applied is the first undone.
+    std::vector<std::string> encodings = EncodingList(contentEncoding);
+    std::reverse(encodings.begin(), encodings.end());
+    for (const std::string& encoding : encodings) {
+        if (encoding == "gzip") {
             body = DecodeGzip(body, maxBytes);
-        } else if (*encoding == "deflate") {
+        } else if (encoding == "deflate") {
             body = DecodeDeflate(body, maxBytes);
-        } else if (*encoding == "br") {
+        } else if (encoding == "br") {
             body = DecodeBrotli(body, maxBytes);
         } else {
-            throw ContentDecodingException("the encoding " + *encoding + " is not one the request offered");
+            throw ContentDecodingException("a codificação " + encoding + " não foi oferecida pelo pedido");
         }
     }
     if (body.size() > maxBytes) {
-        throw ContentDecodingException("the body is larger than " + std::to_string(maxBytes) + " bytes");
+        throw ContentDecodingException("o corpo excede " + std::to_string(maxBytes) + " bytes");
     }
     return body;
 }

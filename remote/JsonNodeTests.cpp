@@ -68,15 +68,15 @@ TEST(JsonNodeTest, TextsThatAreNotOneJsonValueGiveNone) {
              "'a'",
              "\"a",
              "\"\t\"",
-             "\"\\x\"",
-             "\"\\u12G4\"",
+             R"("\x")",
+             R"("\u12G4")",
              "{a:1}",
              "{\"a\" 1}",
              "[1 2]",
              "1 2",
              "{} x",
-             "{\"a\":1,\"a\":2}",
-             "[{\"k\":0,\"k\":0}]",
+             R"({"a":1,"a":2})",
+             R"([{"k":0,"k":0}])",
          }) {
         EXPECT_FALSE(Parse(text).has_value()) << text;
     }
@@ -122,7 +122,7 @@ TEST(ResponseNodeTest, BodiesBecomeANodeOrNone) {
         {"{\"a\":\"\xFF\"}", R"({"a":"\uFFFD"})"},
         {"not json", R"("not json")"},
         {"\x80\x81", R"("\uFFFD\uFFFD")"},
-        {page, "\"\\u003Chtml\\u003E" + std::string(494, 'x') + "\""},
+        {page, R"("\u003Chtml\u003E)" + std::string(494, 'x') + "\""},
         {std::string(499, 'a') + "\xF0\x9F\x98\x80!", "\"" + std::string(499, 'a') + "\""},
     };
     for (const auto& [body, json] : cases) {

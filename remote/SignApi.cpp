@@ -74,9 +74,9 @@ const std::vector<HttpHeader>& SignApi::DefaultHeaders() {
     return headers;
 }
 
-SignApi::SignApi(const BaseAddress& baseAddress, Text signCode, const std::optional<Text>& caFile,
+SignApi::SignApi(BaseAddress baseAddress, Text signCode, const std::optional<Text>& caFile,
                  const IHttpTransportFactory& transports, std::shared_ptr<Core::Prompts::TimeProvider> clock)
-    : baseAddress_(baseAddress), signCode_(std::move(signCode)), clock_(std::move(clock)) {
+    : baseAddress_(std::move(baseAddress)), signCode_(std::move(signCode)), clock_(std::move(clock)) {
     if (!clock_) {
         throw Core::Protocol::ArgumentNullException("clock");
     }

@@ -34,9 +34,8 @@ public:
 
     // Loads the extra roots (LoadExtraRoots: its errors propagate) and has the factory make the transport
     // for the base address with the 60-second limit. The clock gives the polling deadline and pause.
-    SignApi(const BaseAddress& baseAddress, Core::Protocol::Text signCode,
-            const std::optional<Core::Protocol::Text>& caFile, const IHttpTransportFactory& transports,
-            std::shared_ptr<Core::Prompts::TimeProvider> clock);
+    SignApi(BaseAddress baseAddress, Core::Protocol::Text signCode, const std::optional<Core::Protocol::Text>& caFile,
+            const IHttpTransportFactory& transports, std::shared_ptr<Core::Prompts::TimeProvider> clock);
     SignApi(const SignApi&) = delete;
     SignApi& operator=(const SignApi&) = delete;
     SignApi(SignApi&&) = delete;
@@ -59,7 +58,7 @@ public:
     // sends none; between requests it waits PollInterval. A "failed" status (any case) or the deadline is
     // a SignApiException.
     [[nodiscard]] JsonNode PollAsync(const Core::Protocol::Text& jobId, const Core::Protocol::Text& expectedStatus,
-                                     std::chrono::milliseconds timeout, std::stop_token stop);
+                                     std::chrono::milliseconds timeout, const std::stop_token& stop);
 
     // The member called name, or else name with its first letter upper-cased (ASCII; the API's names
     // are); null when there is none, when its value is JSON null, or when node is no object.
@@ -83,7 +82,7 @@ public:
 private:
     [[nodiscard]] HttpRequest BuildRequest(HttpMethod method, const Core::Protocol::Text& path, const QueryPairs& query,
                                            const std::optional<JsonNode>& body, const HeaderPairs& headers) const;
-    void Pause(std::stop_token stop) const;
+    void Pause(const std::stop_token& stop) const;
 
     BaseAddress baseAddress_;
     Core::Protocol::Text signCode_;

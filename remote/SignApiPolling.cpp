@@ -36,7 +36,7 @@ Text AsciiText(const std::string& ascii) {
 } // namespace
 
 JsonNode SignApi::PollAsync(const Text& jobId, const Text& expectedStatus, std::chrono::milliseconds timeout,
-                            std::stop_token stop) {
+                            const std::stop_token& stop) {
     const auto deadline = clock_->GetUtcNow() + timeout;
     std::optional<JsonNode> last;
     while (true) {
@@ -62,7 +62,7 @@ JsonNode SignApi::PollAsync(const Text& jobId, const Text& expectedStatus, std::
     }
 }
 
-void SignApi::Pause(std::stop_token stop) const {
+void SignApi::Pause(const std::stop_token& stop) const {
     std::mutex mutex;
     std::condition_variable_any changed;
     bool due = false;

@@ -26,7 +26,9 @@ using Testing::FakeHttpTransportFactory;
 using Testing::ScopedEnvironmentVariable;
 using namespace std::chrono_literals;
 
-const BaseAddress Base{true, u"api.example", 8443, u"/"};
+BaseAddress Base() {
+    return {true, u"api.example", 8443, u"/"};
+}
 
 std::string Utf8(const Text& text) {
     return Core::Protocol::Utf8FromUtf16(text);
@@ -45,7 +47,7 @@ protected:
     std::shared_ptr<Core::Prompts::ManualTimeProvider> clock_ = std::make_shared<Core::Prompts::ManualTimeProvider>();
     FakeHttpTransportFactory transports_;
     ScopedEnvironmentVariable noExtraRoots_{"SSL_CERT_FILE", std::nullopt};
-    SignApi api_{Base, u"c0de/ç", std::nullopt, transports_, clock_};
+    SignApi api_{Base(), u"c0de/ç", std::nullopt, transports_, clock_};
 
     std::string RefusalFor(int status, const std::string& body) {
         transports_.Exchange->AnswerJson(status, body);
@@ -221,7 +223,7 @@ protected:
 
     // Runs the poll on a thread of its own and moves the clock over each pause the poll waits in.
     std::future<JsonNode> StartPoll(const Text& expected, std::chrono::milliseconds timeout,
-                                    std::stop_token stop = {}) {
+                                    const std::stop_token& stop = {}) {
         return std::async(std::launch::async,
                           [this, expected, timeout, stop] { return api_.PollAsync(u"a/b", expected, timeout, stop); });
     }
@@ -327,9 +329,9 @@ protected:
     static Text TextOf(const std::string& path) { return {path.begin(), path.end()}; }
 };
 
-const std::string TwoCertificates = "bundle\n-----BEGIN CERTIFICATE-----\nAQID\nBA==\n-----END CERTIFICATE-----\n"
-                                    "-----BEGIN PRIVATE KEY-----\nBQY=\n-----END PRIVATE KEY-----\n"
-                                    "-----BEGIN CERTIFICATE-----\r\nCQo=\r\n-----END CERTIFICATE-----\r\n";
+constexpr const char* TwoCertificates = "bundle\n-----BEGIN CERTIFICATE-----\nAQID\nBA==\n-----END CERTIFICATE-----\n"
+                                        "-----BEGIN PRIVATE KEY-----\nBQY=\n-----END PRIVATE KEY-----\n"
+                                        "-----BEGIN CERTIFICATE-----\r\nCQo=\r\n-----END CERTIFICATE-----\r\n";
 
 TEST_F(ExtraRootsTest, TheCaFileWinsAndAnEmptyOneMeansSystemTrustOnly) {
     const std::string file = Write("roots.pem", TwoCertificates);
@@ -352,7 +354,7 @@ TEST_F(ExtraRootsTest, AFileThatCannotBeReadOrIsNotPemFailsTheConstructor) {
     FakeHttpTransportFactory transports;
     const auto clock = std::make_shared<Core::Prompts::ManualTimeProvider>();
     const auto construct = [&](const std::string& path) {
-        SignApi api(Base, u"c", TextOf(path), transports, clock);
+        SignApi api(Base(), u"c", TextOf(path), transports, clock);
     };
     EXPECT_THROW(construct((folder_ / "missing.pem").string()), Core::Protocol::IOException);
     EXPECT_THROW(construct(folder_.string()), Core::Protocol::IOException);
@@ -362,7 +364,7 @@ TEST_F(ExtraRootsTest, AFileThatCannotBeReadOrIsNotPemFailsTheConstructor) {
                  Core::Signing::CryptographicException);
     EXPECT_TRUE(transports.Exchange->Settings.empty());
 
-    SignApi api(Base, u"c", TextOf(Write("roots.pem", TwoCertificates)), transports, clock);
+    SignApi api(Base(), u"c", TextOf(Write("roots.pem", TwoCertificates)), transports, clock);
     ASSERT_EQ(transports.Exchange->Settings.size(), 1U);
     EXPECT_EQ(transports.Exchange->Settings[0].ExtraRoots->size(), 2U);
 }
