@@ -4,6 +4,7 @@
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "core/signing/Base64Encoder.h"
+#include "core/signing/CryptographicException.h"
 #include "platform/windows/http/WinHttpTransport.h"
 #include "remote/HttpRequestException.h"
 #include "remote/JsonNodeParser.h"
@@ -15,6 +16,7 @@
 #include "tests/support/FixtureFiles.h"
 
 #include <algorithm>
+#include <fstream>
 #include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -305,6 +307,16 @@ TEST_F(SignApiWineTest, AServerOutsideTheExtraRootsIsRefusedBeforeTheRequestLeav
     } else {
         EXPECT_FALSE(leaked);
     }
+}
+
+TEST_F(SignApiWineTest, ACaFileWhoseCertificateDoesNotDecodeFailsTheConstructor) {
+    const std::string path = FixturePath("signapi-not-a-certificate.pem");
+    std::ofstream(path, std::ios::binary) << "-----BEGIN CERTIFICATE-----\nbm90IGEgY2VydGlmaWNhdGU=\n"
+                                             "-----END CERTIFICATE-----\n";
+    EXPECT_THROW((void)Client(TextOf(path), server_.Address(), winHttp_), Core::Signing::CryptographicException);
+    EXPECT_THROW((void)Client(TextOf(FixturePath("missing.pem")), server_.Address(), winHttp_),
+                 Core::Protocol::IOException);
+    EXPECT_TRUE(server_.Requests().empty());
 }
 
 TEST_F(SignApiWineTest, TheTimeLimitBoundsTheWaitForTheResponseHeaders) {
