@@ -1,8 +1,6 @@
 #include "core/certificates/Pkcs12LoadResult.h"
 
 #include "core/certificates/DerReader.h"
-#include "core/certificates/KeyAssociation.h"
-#include "core/certificates/PfxImport.h"
 #include "core/certificates/Pkcs12Contents.h"
 #include "core/certificates/Pkcs12Mac.h"
 #include "core/protocol/PalloxException.h"
@@ -28,10 +26,11 @@ using Protocol::PalloxException;
                           std::string("Unsupported PKCS#12 file: ") + error.what(), std::current_exception());
 }
 
-bool MacVerifies(const Pkcs12Structure& pfx, const Protocol::SecretText* password, const Pkcs12Limits& limits) {
+bool MacVerifies(const Pkcs12Structure& pfx, const Protocol::SecretText* password, const Pkcs12Limits& limits,
+                 const IPkcs12Platform& platform) {
     try {
         CheckMacIterations(pfx, limits);
-        return Pkcs12MacVerifies(pfx, password);
+        return Pkcs12MacVerifies(pfx, password, platform);
     } catch (const Pkcs12LimitExceeded& error) {
         ThrowLimitExceeded(error);
     } catch (const std::invalid_argument& error) {
@@ -41,12 +40,12 @@ bool MacVerifies(const Pkcs12Structure& pfx, const Protocol::SecretText* passwor
 
 // Reads the file's certificates. A reader failure without a password MAC to have checked the password
 // against is taken as a wrong password (nullopt).
-std::optional<std::vector<Certificate>> Import(std::span<const std::uint8_t> data, const Pkcs12Structure& pfx,
-                                               const Protocol::SecretText* password, const Pkcs12Limits& limits,
-                                               const PfxImporter& importer) {
+std::optional<std::vector<std::unique_ptr<ICertificate>>>
+Import(std::span<const std::uint8_t> data, const Pkcs12Structure& pfx, const Protocol::SecretText* password,
+       const Pkcs12Limits& limits, const IPkcs12Platform& platform) {
     try {
         CheckContentLimits(SummarizePkcs12Contents(pfx), limits);
-        return importer(data, password);
+        return platform.ImportPfx(data, password);
     } catch (const Pkcs12LimitExceeded& error) {
         ThrowLimitExceeded(error);
     } catch (const std::runtime_error& error) {
@@ -60,27 +59,22 @@ std::optional<std::vector<Certificate>> Import(std::span<const std::uint8_t> dat
 } // namespace
 
 Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, const Protocol::SecretText* password,
-                                        const std::optional<Pkcs12Limits>& limits) {
-    return Load(data, password, limits, ImportPfx);
-}
-
-Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, const Protocol::SecretText* password,
-                                        const std::optional<Pkcs12Limits>& limits, const PfxImporter& importer) {
+                                        const std::optional<Pkcs12Limits>& limits, const IPkcs12Platform& platform) {
     if (data.size() > MaxFileSize) {
         throw PalloxException::InvalidArgument("The certificate file is too large.");
     }
     const Pkcs12Structure pfx = DecodePkcs12(data);
     const Pkcs12Limits effective = limits.value_or(Pkcs12Limits{});
-    if (pfx.Mode == Pkcs12IntegrityMode::Password && !MacVerifies(pfx, password, effective)) {
+    if (pfx.Mode == Pkcs12IntegrityMode::Password && !MacVerifies(pfx, password, effective, platform)) {
         return {Pkcs12LoadStatus::WrongPassword, {}};
     }
-    auto imported = Import(data, pfx, password, effective, importer);
+    auto imported = Import(data, pfx, password, effective, platform);
     if (!imported) {
         return {Pkcs12LoadStatus::WrongPassword, {}};
     }
-    std::vector<Certificate> withKeys;
-    for (Certificate& certificate : *imported) {
-        if (HasAssociatedPrivateKey(certificate.Get())) {
+    std::vector<std::unique_ptr<ICertificate>> withKeys;
+    for (auto& certificate : *imported) {
+        if (certificate->HasAssociatedPrivateKey()) {
             withKeys.push_back(std::move(certificate));
         }
     }
@@ -95,21 +89,21 @@ Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, cons
     return {Pkcs12LoadStatus::Ok, std::move(withKeys)};
 }
 
-bool Pkcs12LoadResult::MacVerifiesWithoutPassword(std::span<const std::uint8_t> data) {
+bool Pkcs12LoadResult::MacVerifiesWithoutPassword(std::span<const std::uint8_t> data, const IPkcs12Platform& platform) {
     const Pkcs12Structure pfx = DecodePkcs12(data);
     if (pfx.Mode != Pkcs12IntegrityMode::Password || pfx.MacData->Iterations > Pkcs12Limits{}.MacIterations ||
         pfx.MacData->Digest == Pkcs12MacDigest::Unsupported) {
         return false;
     }
     const Protocol::SecretText empty;
-    return Pkcs12MacVerifies(pfx, nullptr) || Pkcs12MacVerifies(pfx, &empty);
+    return Pkcs12MacVerifies(pfx, nullptr, platform) || Pkcs12MacVerifies(pfx, &empty, platform);
 }
 
 Pkcs12Structure Pkcs12LoadResult::DecodePkcs12(std::span<const std::uint8_t> data) {
     return Certificates::DecodePkcs12(data);
 }
 
-std::vector<Certificate> Pkcs12LoadResult::TakeCertificates() noexcept {
+std::vector<std::unique_ptr<ICertificate>> Pkcs12LoadResult::TakeCertificates() noexcept {
     return std::exchange(certificates_, {});
 }
 

@@ -1,16 +1,17 @@
 #include "core/certificates/Pkcs12Mac.h"
 
-#include "core/certificates/BCryptDigest.h"
 #include "core/certificates/Pkcs12KeyDerivation.h"
 
 namespace Korvane::Pallox::Core::Certificates {
 
-bool Pkcs12MacVerifies(const Pkcs12Structure& pfx, const Protocol::SecretText* password) {
+bool Pkcs12MacVerifies(const Pkcs12Structure& pfx, const Protocol::SecretText* password,
+                       const IPkcs12Platform& platform) {
     if (!pfx.MacData) {
         return false;
     }
     const Pkcs12MacData& mac = *pfx.MacData;
-    const BCryptDigest digest(mac.Digest);
+    const auto owned = platform.OpenMacDigest(mac.Digest);
+    const IPkcs12MacDigest& digest = *owned;
     if (mac.Mac.size() != digest.OutputSize()) {
         return false;
     }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/protocol/PlatformCall.h"
+
+// clang-format off: the other platform headers need windows.h before them.
+#include <windows.h>
+// clang-format on
+
+#include <source_location>
+
+namespace Korvane::Pallox::Platform::Windows {
+
+// The one reporting path for failed platform calls. Each check throws when the call failed, with the
+// code, the failing call's name and the place of the check; the Report chooses the exception type and
+// text that the failure stands for where it happened:
+// - CryptographicFailure (the default): CryptographicException with the failure as an HRESULT and the
+//   system's message for it;
+// - PromptFailure: PromptUnavailableException "<call> failed (0x<8 hex digits>)." for an HRESULT, and
+//   "<call> failed (<decimal>)." for a Win32 error;
+// - InputFailure, OutputFailure: IOException "Reading the input failed (Windows error <decimal>)." and
+//   "Writing the output failed (Windows error <decimal>).".
+
+// How the failed call reported its failure.
+enum class PlatformCodeKind { HResult, NtStatus, Win32 };
+
+struct PlatformFailure {
+    PlatformCodeKind Kind;
+    Core::Protocol::PlatformCall Call;
+
+    [[nodiscard]] static PlatformFailure Of(PlatformCodeKind kind, const char* call, std::uint32_t code,
+                                            const std::source_location& where) {
+        return {kind, {call, code, where.file_name(), where.line(), where.function_name()}};
+    }
+    // The failure as an HRESULT, whatever kind it came as.
+    [[nodiscard]] HRESULT AsHResult() const noexcept;
+};
+
+struct CryptographicFailure {
+    [[noreturn]] static void Raise(const PlatformFailure& failure);
+};
+struct PromptFailure {
+    [[noreturn]] static void Raise(const PlatformFailure& failure);
+};
+struct InputFailure {
+    [[noreturn]] static void Raise(const PlatformFailure& failure);
+};
+struct OutputFailure {
+    [[noreturn]] static void Raise(const PlatformFailure& failure);
+};
+
+// An HRESULT or a SECURITY_STATUS: fails when negative.
+template <typename Report = CryptographicFailure>
+void ThrowIfFailed(HRESULT result, const char* call, std::source_location where = std::source_location::current()) {
+    if (FAILED(result)) {
+        Report::Raise(PlatformFailure::Of(PlatformCodeKind::HResult, call, static_cast<std::uint32_t>(result), where));
+    }
+}
+
+// An NTSTATUS (BCrypt): fails when negative.
+template <typename Report = CryptographicFailure>
+void ThrowIfNtFailed(LONG status, const char* call, std::source_location where = std::source_location::current()) {
+    if (status < 0) {
+        Report::Raise(PlatformFailure::Of(PlatformCodeKind::NtStatus, call, static_cast<std::uint32_t>(status), where));
+    }
+}
+
+// A Win32 call that reports through the thread's last error: fails when failed is true, with the last
+// error read at once.
+template <typename Report = CryptographicFailure>
+void ThrowLastErrorIf(bool failed, const char* call, std::source_location where = std::source_location::current()) {
+    if (failed) {
+        const DWORD error = GetLastError();
+        Report::Raise(PlatformFailure::Of(PlatformCodeKind::Win32, call, error, where));
+    }
+}
+
+} // namespace Korvane::Pallox::Platform::Windows
