@@ -36,7 +36,6 @@ using Json = nlohmann::json;
 
 constexpr std::size_t MaxRequests = 8;
 constexpr std::uint8_t PayloadEnd = 0xFF;
-const std::string Origin = "https://sign.korvane.example";
 
 [[noreturn]] void Fail(const std::string& why, const Protocol::Payload& answer) {
     std::fprintf(stderr, "korvane-pallox: %s: %.*s\n", why.c_str(), static_cast<int>(answer.size()),
