@@ -11,6 +11,7 @@ namespace Korvane::Pallox::Core::Host {
 PalloxCommandProcessor::PalloxCommandProcessor(std::shared_ptr<const OriginPolicy> originPolicy,
                                                std::shared_ptr<Certificates::ICertificateSource> certificateSource,
                                                std::shared_ptr<Prompts::IUserPrompts> prompts,
+                                               std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform,
                                                const std::optional<PalloxOptions>& options) {
     if (!originPolicy) {
         throw Protocol::ArgumentNullException("originPolicy");
@@ -21,8 +22,12 @@ PalloxCommandProcessor::PalloxCommandProcessor(std::shared_ptr<const OriginPolic
     if (!prompts) {
         throw Protocol::ArgumentNullException("prompts");
     }
-    commands_ = std::make_shared<PalloxCommands>(std::move(originPolicy), std::move(certificateSource),
-                                                 std::move(prompts), options.value_or(PalloxOptions::Default()));
+    if (!pkcs12Platform) {
+        throw Protocol::ArgumentNullException("pkcs12Platform");
+    }
+    commands_ =
+        std::make_shared<PalloxCommands>(std::move(originPolicy), std::move(certificateSource), std::move(prompts),
+                                         std::move(pkcs12Platform), options.value_or(PalloxOptions::Default()));
 }
 
 Prompts::Completion<Protocol::Payload>

@@ -1,12 +1,10 @@
-#include "core/certificates/Certificate.h"
-#include "core/certificates/X509StoreCertificateSource.h"
+#include "core/certificates/testing/TestCertificates.h"
 #include "core/host/PalloxCommandProcessor.h"
-#include "core/prompts/ManualTimeProvider.h"
+#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/signing/Base64Encoder.h"
 #include "tests/support/FixtureFiles.h"
-#include "tests/support/StoreSeeding.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,13 +35,13 @@ Text FixtureText(const std::string& name) {
 // Candidates handed out as given; a source that fails makes the listing fail.
 class FixedSource final : public Certificates::ICertificateSource {
 public:
-    std::vector<Certificates::Certificate> GetCertificates() override {
+    std::vector<std::unique_ptr<Certificates::ICertificate>> GetCertificates() override {
         if (Failure) {
             std::rethrow_exception(Failure);
         }
-        std::vector<Certificates::Certificate> copies;
+        std::vector<std::unique_ptr<Certificates::ICertificate>> copies;
         for (const auto& der : Ders) {
-            copies.push_back(Certificates::Certificate::FromDer(der));
+            copies.push_back(Certificates::Testing::CertificateFromDer(der));
         }
         return copies;
     }
@@ -63,7 +61,7 @@ protected:
         };
         return std::make_unique<PalloxCommandProcessor>(
             std::make_shared<const OriginPolicy>(OriginPolicy::CreateOriginPolicy(false, std::nullopt, false)),
-            std::move(source), prompts_, options);
+            std::move(source), prompts_, Certificates::Testing::PlatformPkcs12(), options);
     }
 
     [[nodiscard]] Prompts::Completion<Protocol::Payload> Start(const std::string& payload, std::stop_token token = {}) {
@@ -105,7 +103,8 @@ class ScratchFolder {
 public:
     ScratchFolder()
         : path_(std::filesystem::temp_directory_path() /
-                ("korvane-processor-" + std::to_string(GetCurrentProcessId()))) {
+                ("korvane-processor-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::create_directories(path_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -121,18 +120,16 @@ public:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file.u16string();
     }
+    // A file there that exists but cannot be read, until Unlock.
     [[nodiscard]] Text Locked() {
-        const auto file = path_ / "locked.p12";
-        std::ofstream(file) << "x";
-        locked_ = CreateFileW(file.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        EXPECT_NE(locked_, INVALID_HANDLE_VALUE);
-        return file.u16string();
+        unreadable_ = Certificates::Testing::MakeUnreadableFile(path_);
+        return unreadable_->Path().u16string();
     }
-    void Unlock() const { CloseHandle(locked_); }
+    void Unlock() { unreadable_.reset(); }
 
 private:
     std::filesystem::path path_;
-    HANDLE locked_ = INVALID_HANDLE_VALUE;
+    std::unique_ptr<Certificates::Testing::UnreadableFile> unreadable_;
 };
 
 TEST_F(ProcessorTest, EveryRefusalOfTheTablesReachesThePageWithItsCodeAndMessage) {
@@ -369,13 +366,13 @@ TEST_F(ProcessorTest, AFileWithoutAnAcceptableCertificateListsNothing) {
 // The user's store holds the signing certificate, its key in a container of its own.
 class StoreProcessorTest : public ProcessorTest {
 protected:
-    StoreProcessorTest() { processor_ = MakeProcessor(std::make_shared<Certificates::X509StoreCertificateSource>()); }
+    StoreProcessorTest() { processor_ = MakeProcessor(seeded_->Source()); }
 
     // The seeded certificate's id in a fresh listing.
     [[nodiscard]] std::string ListedId() {
         const auto listed = Request(Command("list-certificates"));
         for (const auto& entry : listed["certificates"]) {
-            if (entry["certificate"] == Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_.Der()))) {
+            if (entry["certificate"] == Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_->Der()))) {
                 EXPECT_EQ(entry["source"], "store");
                 return entry["certificateId"].get<std::string>();
             }
@@ -383,8 +380,8 @@ protected:
         return "(not listed)";
     }
 
-    Tests::SeededStoreCertificate seeded_{Tests::ReadFixture("password.p12"),
-                                          std::wstring(Password.begin(), Password.end())};
+    std::unique_ptr<Certificates::Testing::SeededStore> seeded_ =
+        Certificates::Testing::SeedStore(Tests::ReadFixture("password.p12"), Password);
 };
 
 TEST_F(StoreProcessorTest, AStoreCertificateKeepsItsIdAndDiffersFromTheSameCertificateFromAFile) {
@@ -394,7 +391,7 @@ TEST_F(StoreProcessorTest, AStoreCertificateKeepsItsIdAndDiffersFromTheSameCerti
     prompts_->ScriptPassword(AnswerPassword(Password));
     const auto fromFile = OpenFile(FixtureText("password.p12"));
     EXPECT_EQ(fromFile["certificates"][0]["certificate"],
-              Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_.Der())));
+              Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_->Der())));
     EXPECT_NE(fromFile["certificates"][0]["certificateId"], first);
 }
 
@@ -455,6 +452,7 @@ TEST(PalloxCommandProcessor, RefusesMissingPartsByName) {
         std::make_shared<const OriginPolicy>(OriginPolicy::CreateOriginPolicy(false, std::nullopt, false));
     const auto source = std::make_shared<FixedSource>();
     const auto prompts = std::make_shared<ScriptedPrompts>();
+    const auto pkcs12 = Certificates::Testing::PlatformPkcs12();
     const auto paramName = [](const std::function<void()>& make) {
         try {
             make();
@@ -463,9 +461,11 @@ TEST(PalloxCommandProcessor, RefusesMissingPartsByName) {
         }
         return std::string("(no failure)");
     };
-    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(nullptr, nullptr, nullptr); }), "originPolicy");
-    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, nullptr, nullptr); }), "certificateSource");
-    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, source, nullptr); }), "prompts");
+    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(nullptr, nullptr, nullptr, nullptr); }), "originPolicy");
+    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, nullptr, nullptr, nullptr); }), "certificateSource");
+    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, source, nullptr, nullptr); }), "prompts");
+    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, source, prompts, nullptr); }), "pkcs12Platform");
+    EXPECT_NO_THROW(PalloxCommandProcessor(policy, source, prompts, pkcs12));
 }
 
 } // namespace

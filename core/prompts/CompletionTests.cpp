@@ -38,7 +38,7 @@ TEST(Completion, ContinuationsRunOnTheCompletingThreadOrAtOnceWhenAlreadyDone) {
     const Promise<int> promise;
     std::thread::id ranOn;
     promise.GetCompletion().OnCompleted([&] { ranOn = std::this_thread::get_id(); });
-    std::thread completer([&] { promise.SetValue(7); });
+    std::jthread completer([&] { promise.SetValue(7); });
     const auto completerId = completer.get_id();
     completer.join();
     EXPECT_EQ(ranOn, completerId);

@@ -1,6 +1,6 @@
 #include "core/protocol/JsonFormatException.h"
-#include "core/protocol/JsonTestBytes.h"
 #include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

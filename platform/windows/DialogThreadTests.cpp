@@ -1,5 +1,6 @@
-#include "platform/windows/DialogDriver.h"
 #include "platform/windows/DialogThread.h"
+#include "platform/windows/UniqueHandles.h"
+#include "platform/windows/testing/DialogDriver.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -23,14 +24,12 @@ std::wstring CurrentThreadName() {
     if (address == nullptr) {
         return {};
     }
-    PWSTR name = nullptr;
-    std::wstring result;
-    if (SUCCEEDED(reinterpret_cast<GetThreadDescriptionFunction>(reinterpret_cast<void (*)()>(address))(
-            GetCurrentThread(), &name))) {
-        result = name;
-        LocalFree(name);
+    UniqueLocalMemory<wchar_t> name;
+    if (FAILED(reinterpret_cast<GetThreadDescriptionFunction>(reinterpret_cast<void (*)()>(address))(GetCurrentThread(),
+                                                                                                     name.put()))) {
+        return {};
     }
-    return result;
+    return name.get();
 }
 
 TEST(DialogThreadTest, BodyRunsOnANamedSingleThreadedApartmentThread) {

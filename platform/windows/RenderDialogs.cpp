@@ -6,10 +6,10 @@
 // closes it when a line arrives on standard input.
 #include "core/prompts/ISigningActivity.h"
 #include "core/prompts/PromptTexts.h"
-#include "platform/windows/DialogDriver.h"
 #include "platform/windows/HelperDialogHost.h"
 #include "platform/windows/SigningActivityWindow.h"
 #include "platform/windows/WindowsUserPrompts.h"
+#include "platform/windows/testing/DialogDriver.h"
 
 #include <chrono>
 #include <cstdio>
@@ -66,7 +66,7 @@ int RenderConfirmation(const Core::Prompts::PromptTexts& texts, const std::u16st
 int RenderPassword(const Core::Prompts::PromptTexts& texts, const std::u16string& language, int attempt) {
     const Core::Prompts::PasswordRequest request{u"assinatura-digital-do-cidadao.p12", attempt, 3, attempt > 1,
                                                  language};
-    std::thread dialog([&] { (void)HelperDialogHost::ShowPassword(texts, request, nullptr); });
+    std::jthread dialog([&] { (void)HelperDialogHost::ShowPassword(texts, request, nullptr); });
     const HWND window = WaitForWindow(TitleOf(u"Korvane Varirovarove \u2014 " + texts.PasswordTitle));
     if (window != nullptr) {
         SetDlgItemTextW(window, 205, L"password");

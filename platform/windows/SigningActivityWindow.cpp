@@ -1,14 +1,13 @@
 #include "platform/windows/SigningActivityWindow.h"
 
 #include "core/prompts/NoSigningActivity.h"
-#include "core/signing/RsaPrivateKey.h"
 #include "platform/windows/SigningKeyProperties.h"
 #include "platform/windows/ThreadName.h"
+#include "platform/windows/crypto/CngRsaKey.h"
 
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <objbase.h>
 #include <process.h>
 #include <utility>
 
@@ -76,20 +75,17 @@ void RunWindow(const WindowThreadArguments& arguments) {
 unsigned __stdcall WindowThread(void* parameter) {
     const std::unique_ptr<WindowThreadArguments> arguments(static_cast<WindowThreadArguments*>(parameter));
     NameCurrentThread(L"korvane-pallox-signing");
-    const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const UniqueComApartment apartment = EnterSingleThreadedApartment();
     RunWindow(*arguments);
-    if (SUCCEEDED(apartment)) {
-        CoUninitialize();
-    }
     return 0;
 }
 
-OwnedHandle StartWindowThread(std::unique_ptr<WindowThreadArguments> arguments) {
+UniqueKernelHandle StartWindowThread(std::unique_ptr<WindowThreadArguments> arguments) {
     const std::uintptr_t thread = _beginthreadex(nullptr, 0, &WindowThread, arguments.get(), 0, nullptr);
     if (thread != 0) {
-        arguments.release();
+        static_cast<void>(arguments.release());
     }
-    return OwnedHandle(reinterpret_cast<HANDLE>(thread));
+    return UniqueKernelHandle(reinterpret_cast<HANDLE>(thread));
 }
 
 std::shared_ptr<HelperDialogHost> WaitForWindow(Startup& handshake, std::chrono::milliseconds wait) {
@@ -113,7 +109,7 @@ SigningActivityWindow::Show(const Core::Prompts::SigningActivityRequest& request
                             const SigningWindowStart& start) {
     const PromptTexts& texts = PromptTexts::ForLanguage(request.Language);
     auto handshake = std::make_shared<Startup>();
-    OwnedHandle thread =
+    UniqueKernelHandle thread =
         StartWindowThread(std::make_unique<WindowThreadArguments>(&texts, owner, handshake, start.MakeWindow));
     std::shared_ptr<HelperDialogHost> host = thread ? WaitForWindow(*handshake, start.Wait) : nullptr;
     if (host == nullptr) {
@@ -124,7 +120,7 @@ SigningActivityWindow::Show(const Core::Prompts::SigningActivityRequest& request
                                                    texts.KeyUseContextFor(request.Origin));
 }
 
-SigningActivityWindow::SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, OwnedHandle thread,
+SigningActivityWindow::SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, UniqueKernelHandle thread,
                                              Core::Protocol::Text useContext)
     : host_(std::move(host)), thread_(std::move(thread)), useContext_(std::move(useContext)) {}
 
@@ -132,8 +128,9 @@ SigningActivityWindow::~SigningActivityWindow() {
     Dispose();
 }
 
-void SigningActivityWindow::AttachKey(Core::Signing::RsaPrivateKey& key) {
-    AttachKeyHandle(key.IsCng() ? key.CngHandle() : 0);
+void SigningActivityWindow::AttachKey(Core::Certificates::IPrivateKey& key) {
+    const auto* cng = dynamic_cast<const CngRsaKey*>(&key);
+    AttachKeyHandle(cng == nullptr ? 0 : cng->Handle());
 }
 
 void SigningActivityWindow::AttachKeyHandle(NCRYPT_KEY_HANDLE cngKey) const {

@@ -1,10 +1,11 @@
 #include "tests/e2e/SessionHost.h"
 
-#include "core/certificates/X509StoreCertificateSource.h"
 #include "core/host/NativeMessagingHost.h"
 #include "core/host/OriginPolicy.h"
 #include "core/host/PalloxCommandProcessor.h"
 #include "platform/windows/PlatformUserPrompts.h"
+#include "platform/windows/crypto/WindowsPkcs12Platform.h"
+#include "platform/windows/crypto/X509StoreCertificateSource.h"
 #include "tests/e2e/Transcript.h"
 
 #include <stop_token>
@@ -19,7 +20,8 @@ std::shared_ptr<Host::NativeMessagingHost> ComposeHost(BrowserPort& port) {
         std::make_shared<const Host::OriginPolicy>(Host::OriginPolicy::CreateOriginPolicy(true, std::nullopt, false));
     std::shared_ptr<Prompts::IUserPrompts> prompts = Platform::Windows::PlatformUserPrompts::Create(0);
     auto processor = std::make_shared<Host::PalloxCommandProcessor>(
-        std::move(originPolicy), std::make_shared<Certificates::X509StoreCertificateSource>(), std::move(prompts));
+        std::move(originPolicy), std::make_shared<Platform::Windows::X509StoreCertificateSource>(), std::move(prompts),
+        std::make_shared<const Platform::Windows::WindowsPkcs12Platform>());
     return std::make_shared<Host::NativeMessagingHost>(port.HostInput(), port.HostOutput(), std::move(processor));
 }
 
