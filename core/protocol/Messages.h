@@ -1,22 +1,19 @@
 #pragma once
 
+#include "core/protocol/JsonElement.h"
 #include "core/protocol/Text.h"
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
 namespace Korvane::Pallox::Core::Protocol {
 
-// A parsed JSON value kept as it came, for the origin read and the later typed read of the arguments.
-// Strings inside are UTF-8.
-using JsonElement = nlohmann::json;
-
 // ---- browser to host: every member is optional; a missing member and JSON null both give no value.
 
 struct RequestEnvelope {
     std::optional<Text> Command;
-    // No value: the member was missing ("undefined"). JSON null is kept as a null element.
+    // Kept as it came, for the origin read and the later typed read. No value: the member was missing
+    // ("undefined"). JSON null is kept as a null element.
     std::optional<JsonElement> Arguments;
 };
 
