@@ -36,7 +36,8 @@ struct SignArguments {
     std::optional<std::vector<std::optional<Text>>> Documents;
 };
 
-// ---- host to browser: records created whole, members in their JSON order.
+// ---- host to browser: records created whole, members in their JSON order, equal when every member is
+// (texts code unit by code unit, lists element by element).
 
 struct StatusResult {
     Text Version;
@@ -53,6 +54,7 @@ struct CertificateEntry {
 
 struct CertificateListResult {
     std::vector<CertificateEntry> Certificates;
+    bool operator==(const CertificateListResult&) const = default;
 };
 
 struct SignatureAlgorithm {
@@ -74,6 +76,7 @@ struct SignatureEntry {
 struct SignResult {
     SignatureAlgorithm Algorithm;
     std::vector<SignatureEntry> Signatures;
+    bool operator==(const SignResult&) const = default;
 };
 
 struct ErrorBody {
