@@ -40,14 +40,14 @@ function(korvane_add_test name)
   endif()
 endfunction()
 
-# korvane_add_fuzzer(NAME SOURCES ...): a libFuzzer target, built only with KORVANE_FUZZ.
+# korvane_add_fuzzer(NAME SOURCES ... [LIBS ...]): a libFuzzer target, built only with KORVANE_FUZZ.
 function(korvane_add_fuzzer name)
   if(NOT KORVANE_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE korvane_core)
+  target_link_libraries(${name} PRIVATE korvane_core ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY KORVANE_FUZZERS ${name})
