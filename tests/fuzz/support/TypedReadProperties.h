@@ -6,13 +6,24 @@
 #include "tests/fuzz/support/JsonOracle.h"
 #include "tests/fuzz/support/RequestJson.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace Korvane::Pallox::Tests::Fuzz {
 
+// A refusal's description travels to the page after "Malformed request: ", so it must be printable ASCII.
+inline void CheckDescription(const Core::Protocol::JsonFormatException& refusal) {
+    const std::string_view description = refusal.what();
+    Check(!description.empty() &&
+              std::all_of(description.begin(), description.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }),
+          "a refusal is described in printable ASCII");
+}
+
 // The properties of every typed read of a request, checked on any bytes:
+// - every refusal is described in printable ASCII;
 // - the strict reader accepts exactly the texts the oracle finds valid, and reads the value they hold;
 // - the typed read accepts exactly the values that fit the type, and holds what the value holds;
 // - an accepted message written back and read again is the same message.
@@ -26,7 +37,8 @@ void CheckTypedRead(std::span<const std::uint8_t> bytes, ReadTyped readTyped, Fi
     std::optional<Core::Protocol::JsonElement> parsed;
     try {
         parsed = Core::Protocol::ParseStrictJson(bytes);
-    } catch (const Core::Protocol::JsonFormatException&) {
+    } catch (const Core::Protocol::JsonFormatException& refusal) {
+        CheckDescription(refusal);
     }
     if (conclusive) {
         Check(parsed.has_value() == (oracle.Outcome == Verdict::Valid),
@@ -42,7 +54,8 @@ void CheckTypedRead(std::span<const std::uint8_t> bytes, ReadTyped readTyped, Fi
     std::optional<std::optional<Message>> read;
     try {
         read = readTyped(*parsed);
-    } catch (const Core::Protocol::JsonFormatException&) {
+    } catch (const Core::Protocol::JsonFormatException& refusal) {
+        CheckDescription(refusal);
     }
     if (conclusive) {
         Check(read.has_value() == fits(oracle.Value), "the typed read accepts exactly the values that fit the type");
