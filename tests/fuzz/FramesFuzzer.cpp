@@ -110,11 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // Byte 0: the most a read hands out (1 to 16 bytes, or all at once); byte 1: the read that cancels
-    // (0: none); byte 2: filler after the bytes, 0 to 71 kibibytes.
+    // (0: none); byte 2: from 184 on, 0 to 71 kibibytes of filler after the bytes (below, none, which keeps
+    // most runs short).
     const std::size_t chunk = data[0] % 17U == 16U ? SIZE_MAX : (data[0] % 17U) + 1U;
     const std::size_t cancelAtRead = data[1];
     std::vector<std::uint8_t> bytes(data + 3, data + size);
-    bytes.resize(bytes.size() + ((data[2] % 72U) * FillerUnit), 0x20);
+    constexpr std::uint8_t FillerFrom = 184;
+    bytes.resize(bytes.size() + (data[2] >= FillerFrom ? (data[2] - FillerFrom) * FillerUnit : 0), 0x20);
 
     const std::vector<ExpectedFrame> expected = ExpectedFrames(bytes);
     Testing::MemoryInputStream memory(bytes, chunk);
