@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/protocol/StrictJsonReader.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +11,11 @@ namespace Korvane::Pallox::Core::Protocol::Testing {
 
 inline std::vector<std::uint8_t> Utf8Bytes(std::string_view text) {
     return {text.begin(), text.end()};
+}
+
+// A JSON text through the strict reader, for tests that need an element.
+inline JsonElement Parsed(std::string_view json) {
+    return ParseStrictJson(Utf8Bytes(json));
 }
 
 inline std::string AsString(const std::vector<std::uint8_t>& bytes) {
