@@ -11,7 +11,7 @@ export KORVANE_BUILD_DIR="$root/build/windows"
 source "$root/tools/wine-session.sh"
 korvane_wine_session_start
 probe="$KORVANE_BUILD_DIR/tests/probes/detached_thread_probe.exe"
-args=("${1:-500}" "${2:-20}" "${3:-2}")
+args=("${1:-500}" "${2:-20}" "${3:-4}")
 cpu=$(($(nproc) - 1))
 for mode in plain gated; do
   # A lost thread or a crash is the finding, not a failure of this script.

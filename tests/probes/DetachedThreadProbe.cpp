@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     mode = gated ? "gated" : "plain";
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 500;
     const int perRound = argc > 3 ? std::atoi(argv[3]) : 20;
-    const int starters = argc > 4 ? std::atoi(argv[4]) : 2;
+    const int starters = argc > 4 ? std::atoi(argv[4]) : 4;
     SetUnhandledExceptionFilter(&ReportCrash);
 
     long lost = 0;
