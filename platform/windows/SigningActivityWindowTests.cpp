@@ -172,7 +172,10 @@ TEST(SigningWindow, AttachKeyGivesACngKeyTheWindowAndTheUseContext) {
 
 TEST(SigningWindow, AttachKeyOnlyLogsForAKeyThatCngDoesNotHold) {
     const auto activity = SigningActivityWindow::Show(Request, nullptr);
-    ASSERT_NE(WaitForDialog(PortugueseTitle), nullptr);
+    const HWND window = WaitForDialog(PortugueseTitle);
+    ASSERT_NE(window, nullptr);
+    // The window's own line about how it came up is written before the capture starts.
+    ASSERT_TRUE(FlushPostedMessages(window));
     testing::internal::CaptureStderr();
     std::dynamic_pointer_cast<SigningActivityWindow>(activity)->AttachKeyHandle(0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
