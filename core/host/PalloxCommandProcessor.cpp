@@ -4,7 +4,7 @@
 #include "core/host/ProtocolAnswers.h"
 #include "core/protocol/ArgumentErrors.h"
 
-#include <thread>
+#include <functional>
 
 namespace Korvane::Pallox::Core::Host {
 
@@ -35,15 +35,19 @@ PalloxCommandProcessor::HandleAsync(std::shared_ptr<const Protocol::Payload> pay
     if (!payload) {
         throw Protocol::ArgumentNullException("payload");
     }
-    const Prompts::Promise<Protocol::Payload> answer;
-    std::thread([commands = commands_, payload = std::move(payload), stopToken = std::move(stopToken), answer] {
-        try {
-            answer.SetValue(commands->Handle(*payload, stopToken));
-        } catch (...) {
-            answer.SetException(std::current_exception());
+    const std::function<Protocol::Payload()> request = [commands = commands_, payload = std::move(payload),
+                                                        stopToken = std::move(stopToken)] {
+        return commands->Handle(*payload, stopToken);
+    };
+    if (worker_) {
+        if (auto answer = worker_->TryRun(request)) {
+            return *std::move(answer);
         }
-    }).detach();
-    return answer.GetCompletion();
+    }
+    // The first request, or the worker is still on one its caller gave up on: that one goes on alone there,
+    // and this one is served at once on a fresh worker.
+    worker_ = std::make_unique<RequestWorker>();
+    return worker_->TryRun(request).value();
 }
 
 void PalloxCommandProcessor::Log(const std::string& line) {

@@ -5,6 +5,7 @@
 #include "core/host/ICommandProcessor.h"
 #include "core/host/OriginPolicy.h"
 #include "core/host/PalloxOptions.h"
+#include "core/host/RequestWorker.h"
 #include "core/prompts/IUserPrompts.h"
 #include "core/protocol/Text.h"
 
@@ -27,7 +28,8 @@ public:
                            std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform,
                            const std::optional<PalloxOptions>& options = std::nullopt);
 
-    // The request runs on a thread of its own, which keeps what it uses alive even if the processor goes.
+    // The request runs on the processor's request worker and keeps what it uses alive even if the processor
+    // goes; a request still running from before, which its caller gave up on, is left to finish alone.
     [[nodiscard]] Prompts::Completion<Protocol::Payload> HandleAsync(std::shared_ptr<const Protocol::Payload> payload,
                                                                      std::stop_token stopToken) override;
     void Log(const std::string& line) override;
@@ -40,6 +42,7 @@ public:
 
 private:
     std::shared_ptr<PalloxCommands> commands_;
+    std::unique_ptr<RequestWorker> worker_;
 };
 
 } // namespace Korvane::Pallox::Core::Host

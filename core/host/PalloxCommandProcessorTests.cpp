@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 namespace Korvane::Pallox::Core::Host {
 namespace {
@@ -461,6 +462,32 @@ TEST_F(ProcessorTest, APromptLeftOpenTimesOutOrEndsCancelledWithoutAnAnswer) {
     clock_->WaitForPendingTimers(1);
     host.request_stop();
     EXPECT_THROW((void)cancelled.Get(), Protocol::OperationCanceledException);
+}
+
+// A generous bound, so that a request stuck behind another fails the test instead of hanging it.
+bool AnswersSoon(const Prompts::Completion<Protocol::Payload>& answer) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!answer.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return answer.IsCompleted();
+}
+
+TEST_F(ProcessorTest, ARequestStillRunningGoesOnAloneWhileTheNextOneIsServedAtOnce) {
+    prompts_->ScriptFile(Prompts::Testing::NeverAnswer<std::optional<Text>>());
+    auto running = Start(Command("open-certificate-file"));
+    clock_->WaitForPendingTimers(1);
+
+    auto next = Start(Command("status"));
+    ASSERT_TRUE(AnswersSoon(next));
+    const auto status = next.Get();
+    EXPECT_EQ(status, PalloxCommandProcessor::StatusResponse());
+    EXPECT_FALSE(running.IsCompleted());
+
+    clock_->Advance(TimeLimit);
+    const auto bytes = running.Get();
+    EXPECT_EQ(Json::parse(bytes.begin(), bytes.end())["error"]["code"], "ERR_USER_TIMEOUT");
+    EXPECT_EQ(Request(Command("status")), Json::parse(status.begin(), status.end()));
 }
 
 TEST(PalloxCommandProcessor, RefusesMissingPartsByName) {

@@ -1,3 +1,4 @@
+#include "platform/windows/AccessKeyText.h"
 #include "platform/windows/BrandIcons.h"
 #include "platform/windows/NativeMethods.h"
 #include "platform/windows/PlatformErrors.h"
@@ -66,10 +67,11 @@ bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationR
         BrandIcons::CreateIcon(WindowGeometry::ScaleForDpi(BaseIconSize, NativeMethods::GetDpiForSystem()));
     TaskDialogState state;
     state.Owner = reinterpret_cast<HWND>(owner_);
-    // The "&" makes each label's first character its access key; the note after the line feed is shown
-    // under the label.
-    const Text signText = u"&" + texts.SignCommandText(request);
-    const Text cancelText = u"&" + texts.CancelCommandText();
+    // Each label's first character is its access key, and a document's or subject's own "&" shows as
+    // written; the note after the line feed is shown under the label. The instruction, the content and the
+    // footer are drawn as written, so they are given unchanged.
+    const Text signText = AccessKeyText::WithFirstCharacterAsKey(texts.SignCommandText(request));
+    const Text cancelText = AccessKeyText::WithFirstCharacterAsKey(texts.CancelCommandText());
     const std::array<TASKDIALOG_BUTTON, 2> buttons{{{SignButtonId, AsWide(signText)}, {IDCANCEL, AsWide(cancelText)}}};
 
     TASKDIALOGCONFIG config{};

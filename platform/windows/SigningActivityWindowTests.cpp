@@ -155,7 +155,10 @@ TEST(SigningWindow, AttachKeyGivesACngKeyTheWindowAndTheUseContext) {
 
 TEST(SigningWindow, AttachKeyOnlyLogsForAKeyThatCngDoesNotHold) {
     const auto activity = SigningActivityWindow::Show(Request, nullptr);
-    ASSERT_NE(WaitForDialog(PortugueseTitle), nullptr);
+    const HWND window = WaitForDialog(PortugueseTitle);
+    ASSERT_NE(window, nullptr);
+    // The window's own line about how it came up is written before the capture starts.
+    ASSERT_TRUE(FlushPostedMessages(window));
     NotCngKey key;
     testing::internal::CaptureStderr();
     activity->AttachKey(key);
