@@ -5,12 +5,12 @@
 #include "core/prompts/PromptTexts.h"
 #include "core/protocol/Text.h"
 #include "platform/windows/HelperDialogHost.h"
-#include "platform/windows/UniqueHandles.h"
 
 #include <windows.h>
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ncrypt.h>
 
@@ -37,7 +37,8 @@ public:
     [[nodiscard]] static std::shared_ptr<Core::Prompts::ISigningActivity>
     Show(const Core::Prompts::SigningActivityRequest& request, HWND owner, const SigningWindowStart& start);
 
-    SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, UniqueKernelHandle thread,
+    // threadDone is ready once the window's thread is done.
+    SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, std::shared_future<void> threadDone,
                           Core::Protocol::Text useContext);
     SigningActivityWindow(const SigningActivityWindow&) = delete;
     SigningActivityWindow& operator=(const SigningActivityWindow&) = delete;
@@ -54,7 +55,7 @@ public:
 
 private:
     std::shared_ptr<HelperDialogHost> host_;
-    UniqueKernelHandle thread_;
+    std::shared_future<void> threadDone_;
     Core::Protocol::Text useContext_;
 };
 
