@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build git clang clang-format clang-tidy libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64 xvfb x11-utils libz-mingw-w64-dev nlohmann-json3-dev googletest
-  openssl python3 python3-cryptography imagemagick xdotool
+  openssl python3 python3-cryptography imagemagick xdotool tmux
 )
 
 missing=()

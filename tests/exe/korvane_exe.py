@@ -239,6 +239,7 @@ class SeededCertificate:
         self.child = self.wine.start(self.opts.seeder, [windows_path(self.pfx), self.password],
                                      lambda data: self._seeded.set() if b"seeded" in data else None)
         if not self._seeded.wait(EXIT_BOUND):
+            self.child.close_input()
             code, _, err = self.child.wait()
             raise RuntimeError(f"the store could not be seeded ({code}): " + err.decode(errors="replace"))
         return self
