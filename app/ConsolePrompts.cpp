@@ -84,11 +84,12 @@ std::optional<SecretText> ConsolePrompts::ReadHidden(TextView prompt, IConsole& 
     if (console.InputIsRedirected()) {
         return std::nullopt;
     }
-    console.WriteError(prompt);
     HiddenInput input;
     bool entered = false;
     {
+        // Echo goes off before the prompt shows, so not even a key typed at once is echoed.
         const auto keys = console.BeginHiddenInput();
+        console.WriteError(prompt);
         while (const auto key = keys->ReadKey()) {
             if (!input.Apply(*key)) {
                 entered = true;

@@ -1,7 +1,9 @@
 // Asks on the real console what the command line asks: a password without echo, or a signing
-// confirmation. The answer goes to a file, so the console shows only what the person would see.
+// confirmation. The answer goes to a file, so the console shows only what the person would see; on a
+// console the probe then waits for one more Enter, so the screen can be read as the prompt left it.
 // Usage: console-probe hidden RESULT_FILE | console-probe confirm RESULT_FILE LANGUAGE
 #include "app/ConsolePrompts.h"
+#include "app/windows/ProcessConsole.h"
 #include "app/windows/StandardTextWriter.h"
 #include "core/protocol/Text.h"
 
@@ -45,5 +47,9 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     std::ofstream(argv[2], std::ios::binary) << result;
+    Cli::IConsole& console = Cli::ProcessConsole();
+    if (!console.InputIsRedirected()) {
+        (void)console.ReadLine();
+    }
     return 0;
 }
