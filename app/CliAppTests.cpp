@@ -50,7 +50,7 @@ protected:
             calls_.push_back({u"manifests", args});
             return exitCode;
         };
-        handlers.Sign = [this, exitCode](const auto& args, ITextWriter&, std::stop_token stopToken) {
+        handlers.Sign = [this, exitCode](const auto& args, ITextWriter&, const std::stop_token& stopToken) {
             calls_.push_back({u"sign", args, false, stopToken.stop_possible()});
             return exitCode;
         };
@@ -68,7 +68,7 @@ protected:
     }
 
     // A handler that writes a line and then fails with this error.
-    static CommandHandlers Failing(std::exception_ptr failure) {
+    static CommandHandlers Failing(const std::exception_ptr& failure) {
         CommandHandlers handlers;
         handlers.List = [failure](const auto&, ITextWriter& out) -> int {
             out.WriteLine(u"partial");

@@ -7,7 +7,7 @@ namespace {
 
 using Core::Protocol::Text;
 
-NativeMessagingArguments Parsed(std::vector<Text> args) {
+NativeMessagingArguments Parsed(const std::vector<Text>& args) {
     return NativeMessagingArguments::Parse(args);
 }
 
