@@ -22,8 +22,9 @@ korvane_prepare_windows_build() {
 }
 
 korvane_run_windows_program() {
-  local target=$1 program=$2
+  local target=$1 program=$2 root
   shift 2
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   korvane_prepare_windows_build "$target"
-  "$KORVANE_BUILD_DIR/../../tools/wine-run.sh" "$KORVANE_BUILD_DIR/$program" "$@"
+  "$root/tools/wine-run.sh" "$KORVANE_BUILD_DIR/$program" "$@"
 }
