@@ -105,14 +105,17 @@ def input_ends_while_confirming(wine, opts, checks):
             print(f"  the process ended {time.monotonic() - started:.2f} s after its input", flush=True)
             checks.equal("exit code", code, 0)
             checks.equal("the abandoned request gets no answer", (host.rest(), host.trailing), ([], b""))
-            checks.equal("standard error", host.stderr, b"")
+            # The open confirmation may have logged its bid for the foreground; nothing else is written.
+            checks.true("standard error holds only diagnostic lines",
+                        all(line.startswith(b"korvane-pallox: janela confirmacao: ")
+                            for line in host.stderr.splitlines()), repr(host.stderr))
             checks.true("no confirmation is left behind",
                         Helper(wine, opts.answerer, ["confirmation-closes"]).finished())
 
 
 def no_input_handle(wine, opts, checks):
     with checks.case("started without a standard input handle"):
-        code, out, err = wine.run(opts.launcher, [opts.exe_for_windows] + CHROME_ARGS)
+        code, out, err = wine.run(opts.exe, CHROME_ARGS, without_input=True)
         checks.equal("exit code", code, 2)
         checks.equal("standard output", out, b"")
         checks.equal("standard error", err, b"korvane-pallox: Value cannot be null. (Parameter 'input')\r\n")
@@ -127,7 +130,6 @@ SCENARIOS = {
 
 def main():
     opts = options()
-    opts.exe_for_windows = "Z:" + os.path.abspath(opts.exe).replace("/", "\\")
     wine = Wine(opts)
     checks = Checks()
     for name, scenarios in SCENARIOS.items():

@@ -5,9 +5,11 @@ import contextlib
 import json
 import os
 import select
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import threading
 
 # Generous bounds for a slow machine; a test that hits one fails instead of hanging.
@@ -107,11 +109,15 @@ class Collector:
 
 
 class Child:
-    """A Windows program under Wine with its standard streams on pipes."""
+    """A Windows program under Wine with its standard streams on pipes, started through the launcher as a
+    Windows parent starts it, so that its exit code is the one Windows reports."""
 
-    def __init__(self, command, on_output=None):
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+    def __init__(self, wine, program, args, on_output=None, without_input=False):
+        self._folder = tempfile.mkdtemp(prefix="korvane-exit-")
+        self._code_file = os.path.join(self._folder, "exit-code")
+        launcher = [wine.opts.launcher, windows_path(self._code_file)] + (["--without-input"] if without_input else [])
+        self.process = subprocess.Popen(wine.command(launcher[0], launcher[1:] + [windows_path(program)] + list(args)),
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.stdout = Collector(self.process.stdout, on_output)
         self.stderr = Collector(self.process.stderr)
 
@@ -121,11 +127,17 @@ class Child:
     def wait(self, bound=EXIT_BOUND):
         """(exit code, stdout, stderr) once the program has ended; the code is None when it outlived the bound."""
         try:
-            code = self.process.wait(timeout=bound)
+            self.process.wait(timeout=bound)
         except subprocess.TimeoutExpired:
             self.process.kill()
-            code = None
             self.process.wait()
+        code = None
+        try:
+            with open(self._code_file) as f:
+                code = int(f.read())
+        except (OSError, ValueError):
+            pass
+        shutil.rmtree(self._folder, ignore_errors=True)
         return code, self.stdout.finish(), self.stderr.finish()
 
 
@@ -134,17 +146,18 @@ class Wine:
         self.opts = opts
 
     def command(self, program, args):
+        """The command that runs a Windows program directly under Wine."""
         return [self.opts.wine_run, program] + list(args)
 
-    def run(self, program, args, stdin=b""):
+    def run(self, program, args, stdin=b"", without_input=False):
         """Runs a program to its end; (exit code, stdout bytes, stderr bytes)."""
-        child = Child(self.command(program, args))
+        child = Child(self, program, args, without_input=without_input)
         child.process.stdin.write(stdin)
         child.close_input()
         return child.wait()
 
     def start(self, program, args, on_output=None):
-        return Child(self.command(program, args), on_output)
+        return Child(self, program, args, on_output)
 
 
 def frame(payload):
