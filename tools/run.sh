@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the program's main job: one whole browser session against the real
 # korvane-pallox.exe under Wine and Xvfb, started as a browser starts it. tests/exe/session.py plays the
-# browser (frames over the process's pipes) and, through tests/exe/dialog-answerer.exe, the user at the file
+# browser (frames over the process's pipes, started through tests/exe/launch.exe as a Windows parent starts it)
+# and, through tests/exe/dialog-answerer.exe, the user at the file
 # picker, the password dialog and the confirmations; every message goes to standard output and the
 # session's verdict is the exit code. Works from a fresh clone, as root, with no standard input.
 #
@@ -22,6 +23,6 @@ bash tools/setup.sh
 
 # shellcheck source=tools/windows-program.sh
 source tools/windows-program.sh
-korvane_prepare_windows_build korvane-pallox dialog-answerer store-seeder
+korvane_prepare_windows_build korvane-pallox launch dialog-answerer store-seeder
 mapfile -t driver_args <"$KORVANE_BUILD_DIR/tests/exe/driver-arguments.txt"
 python3 tests/exe/session.py "${driver_args[@]}" "${person[@]}"
