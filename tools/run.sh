@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the program's main job: one whole browser session against the real
 # korvane-pallox.exe under Wine and Xvfb, started as a browser starts it. tests/exe/session.py plays the
-# browser (frames over the process's pipes, started through tests/exe/launch.exe as a Windows parent starts it)
-# and, through tests/exe/dialog-answerer.exe, the user at the file
-# picker, the password dialog and the confirmations; every message goes to standard output and the
-# session's verdict is the exit code. Works from a fresh clone, as root, with no standard input.
+# browser (frames over the process's pipes; tests/exe/launch.exe starts it as a Windows parent does) and,
+# through tests/exe/dialog-answerer.exe, the user at the file picker, the password dialog and the
+# confirmations; every message goes to standard output and the session's verdict is the exit code.
+# Works from a fresh clone, as root, with no standard input.
 #
 # bash tools/run.sh --person: the dialogs show on the caller's display ($DISPLAY) and a person answers them.
 set -euo pipefail
