@@ -15,8 +15,6 @@ namespace Korvane::Pallox::Cli {
 
 namespace {
 
-using Core::Protocol::Text;
-
 int Report(ITextWriter& error, const std::string& line, int exitCode) {
     error.WriteLine(TextFromMessage(line));
     return exitCode;
@@ -38,7 +36,7 @@ int ReportCommandFailure(const std::exception_ptr& failure, ITextWriter& error) 
     try {
         std::rethrow_exception(failure);
     } catch (const CliUsageException& usage) {
-        Report(error, "ERRO: " + usage.Message(), 2);
+        error.WriteLine(TextFromMessage("ERRO: " + usage.Message()));
         error.WriteLine(u"Use «korvane-pallox help».");
         return 2;
     } catch (const Core::Protocol::PalloxException& refusal) {
