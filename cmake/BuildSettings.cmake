@@ -32,6 +32,22 @@ set(KORVANE_CHROME_STORE_EXTENSION_ID "" CACHE STRING "The extension's Chrome We
 set(KORVANE_EDGE_STORE_EXTENSION_ID "" CACHE STRING "The extension's Edge add-ons store id (empty: none built in)")
 set(KORVANE_DEVELOPMENT_ORIGINS "https://sign-dev.korvane.example;https://localhost.korvane.example;https://local.korvane.example" CACHE STRING "The three development origins, in order")
 
+# Browser registration and the installer. The Firefox add-on id is a placeholder under .example; the GUIDs
+# are fixed for the life of the product (36 characters, upper-case hexadecimal, no braces).
+set(KORVANE_FIREFOX_EXTENSION_ID "pallox@korvane.example" CACHE STRING "The extension's Firefox add-on id")
+set(KORVANE_UPGRADE_CODE "30F648DF-63F4-4499-8ED7-EED59BB52A8E" CACHE STRING "The installer's upgrade code")
+set(KORVANE_HELPER_EXE_GUID "EE6196B0-071E-47A1-B988-24E183F78600" CACHE STRING "The installer component GUID of the executable")
+set(KORVANE_CHROMIUM_MANIFEST_GUID "986FFE13-173C-4BB4-AA22-2E3744B910CB" CACHE STRING "The installer component GUID of the Chromium-family manifest")
+set(KORVANE_FIREFOX_MANIFEST_GUID "2CD80F3A-F8D6-4AA8-AFB4-19540EE0F0B6" CACHE STRING "The installer component GUID of the Firefox manifest")
+# CMake's regular expressions have no repetition counts.
+string(REPEAT "[0-9A-F]" 4 _hex4)
+set(_guid_form "^${_hex4}${_hex4}-${_hex4}-${_hex4}-${_hex4}-${_hex4}${_hex4}${_hex4}$")
+foreach(_guid KORVANE_UPGRADE_CODE KORVANE_HELPER_EXE_GUID KORVANE_CHROMIUM_MANIFEST_GUID KORVANE_FIREFOX_MANIFEST_GUID)
+  if(NOT "${${_guid}}" MATCHES "${_guid_form}")
+    message(FATAL_ERROR "${_guid} must be a GUID of 36 characters in upper-case hexadecimal without braces")
+  endif()
+endforeach()
+
 if(KORVANE_BUILD_SUFFIX STREQUAL "")
   execute_process(COMMAND git rev-parse --short=12 HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE KORVANE_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

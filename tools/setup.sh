@@ -6,7 +6,8 @@ packages=(
   cmake ninja-build git clang clang-format clang-tidy libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64 xvfb x11-utils libz-mingw-w64-dev nlohmann-json3-dev googletest
-  openssl python3 python3-cryptography imagemagick xdotool tmux
+  zlib1g-dev libbrotli-dev dpkg-dev
+  openssl libssl-dev libnss3-tools python3 python3-cryptography python3-brotli imagemagick xdotool wixl tmux
 )
 
 missing=()
@@ -22,3 +23,6 @@ if ((${#missing[@]} > 0)); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
+
+# Brotli for the Windows target, built from Debian's source package (see the script).
+bash "$(dirname "${BASH_SOURCE[0]}")/setup-brotli-mingw.sh" /opt/korvane-pallox/brotli-mingw

@@ -1,119 +1,167 @@
 #include "core/certificates/Pkcs12Contents.h"
 
 #include "core/certificates/DerReader.h"
+#include "core/certificates/Pkcs12Decryption.h"
 #include "core/certificates/Pkcs12Oids.h"
 
 namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
-// pbeWithMD2AndDES-CBC (1) to pbeWithSHA1AndRC2-CBC (11), and PBKDF2 (12).
-bool IsPbes1OrPbkdf2(std::uint8_t arc) noexcept {
-    return arc == 1 || arc == 3 || arc == 4 || arc == 6 || arc == 10 || arc == 11 || arc == Pkcs12Oids::Pbkdf2;
-}
-
 // Nested safe-contents bags deeper than this are refused rather than followed.
 constexpr int MaxBagNesting = 8;
 
-class ContentWalker {
-public:
-    explicit ContentWalker(Pkcs12ContentSummary& summary) noexcept : summary_(summary) {}
-
-    // AuthenticatedSafe ::= SEQUENCE OF ContentInfo
-    void WalkAuthenticatedSafe(std::span<const std::uint8_t> bytes) {
-        DerReader outer(bytes);
-        DerReader contentInfos(outer.Read(DerTag::Sequence).Value);
-        outer.ExpectEnd();
-        while (!contentInfos.AtEnd()) {
-            WalkContentInfo(contentInfos.Read(DerTag::Sequence));
+// Attribute ::= SEQUENCE { attrId OID, attrValues SET OF value }; of a bag's attributes only the
+// localKeyId values (OCTET STRINGs) are kept.
+void ReadLocalKeyIds(const DerElement& attributes, Pkcs12Bag& bag, WipedBufferArena& arena) {
+    DerReader set(attributes.Value);
+    while (!set.AtEnd()) {
+        DerReader attribute(set.Read(DerTag::Sequence).Value);
+        const auto type = attribute.Read(DerTag::ObjectIdentifier).Value;
+        DerReader values(attribute.Read(DerTag::Set).Value);
+        attribute.ExpectEnd();
+        if (!Pkcs12Oids::Is(type, Pkcs12Oids::LocalKeyId)) {
+            continue;
+        }
+        while (!values.AtEnd()) {
+            bag.LocalKeyIds.push_back(values.ReadOctetString(arena));
         }
     }
-
-private:
-    void WalkContentInfo(const DerElement& element) {
-        DerReader contentInfo(element.Value);
-        const auto type = contentInfo.Read(DerTag::ObjectIdentifier).Value;
-        DerReader content(contentInfo.Read(DerTag::ContextConstructed0).Value);
-        contentInfo.ExpectEnd();
-        if (Pkcs12Oids::Is(type, Pkcs12Oids::Data)) {
-            WalkSafeContents(content.Read(DerTag::OctetString).Value, 0);
-        } else if (Pkcs12Oids::Is(type, Pkcs12Oids::EncryptedData)) {
-            // EncryptedData ::= SEQUENCE { version, EncryptedContentInfo { type, algorithm, [0] content } }
-            DerReader encryptedData(content.Read(DerTag::Sequence).Value);
-            encryptedData.Read(DerTag::Integer);
-            DerReader encryptedContentInfo(encryptedData.Read(DerTag::Sequence).Value);
-            encryptedContentInfo.Read(DerTag::ObjectIdentifier);
-            RecordAlgorithm(encryptedContentInfo.Read(DerTag::Sequence));
-        }
-        content.ExpectEnd();
-    }
-
-    // SafeContents ::= SEQUENCE OF SafeBag; SafeBag ::= SEQUENCE { bagId, [0] bagValue, attributes SET OPTIONAL }
-    void WalkSafeContents(std::span<const std::uint8_t> bytes, int depth) {
-        if (depth > MaxBagNesting) {
-            throw DerFormatError("safe contents nested too deeply");
-        }
-        DerReader outer(bytes);
-        DerReader bags(outer.Read(DerTag::Sequence).Value);
-        outer.ExpectEnd();
-        while (!bags.AtEnd()) {
-            DerReader bag(bags.Read(DerTag::Sequence).Value);
-            const auto bagId = bag.Read(DerTag::ObjectIdentifier).Value;
-            const auto valueBytes = bag.Read(DerTag::ContextConstructed0).Value;
-            DerReader value(valueBytes);
-            std::uint8_t kind = 0;
-            if (!Pkcs12Oids::IsUnder(bagId, Pkcs12Oids::BagPrefix, kind)) {
-                continue;
-            }
-            if (kind == Pkcs12Oids::KeyBag) {
-                ++summary_.PrivateKeys;
-            } else if (kind == Pkcs12Oids::ShroudedKeyBag) {
-                ++summary_.PrivateKeys;
-                // EncryptedPrivateKeyInfo ::= SEQUENCE { encryptionAlgorithm, encryptedData }
-                DerReader keyInfo(value.Read(DerTag::Sequence).Value);
-                RecordAlgorithm(keyInfo.Read(DerTag::Sequence));
-            } else if (kind == Pkcs12Oids::CertBag) {
-                ++summary_.Certificates;
-            } else if (kind == Pkcs12Oids::SafeContentsBag) {
-                WalkSafeContents(valueBytes, depth + 1);
-            }
-        }
-    }
-
-    // The iteration count of a password-based scheme: PKCS#12's own and PBES1 carry { salt, iterations },
-    // PBES2 carries PBKDF2's { salt, iterationCount, ... } inside its key-derivation function.
-    void RecordAlgorithm(const DerElement& algorithmIdentifier) {
-        DerReader algorithm(algorithmIdentifier.Value);
-        const auto oid = algorithm.Read(DerTag::ObjectIdentifier).Value;
-        std::uint8_t arc = 0;
-        if (Pkcs12Oids::IsUnder(oid, Pkcs12Oids::Pkcs12PbePrefix, arc)) {
-            RecordSaltAndIterations(algorithm.Read(DerTag::Sequence));
-        } else if (Pkcs12Oids::IsUnder(oid, Pkcs12Oids::Pkcs5Prefix, arc)) {
-            if (arc == Pkcs12Oids::Pbes2) {
-                DerReader parameters(algorithm.Read(DerTag::Sequence).Value);
-                RecordAlgorithm(parameters.Read(DerTag::Sequence));
-            } else if (IsPbes1OrPbkdf2(arc)) {
-                RecordSaltAndIterations(algorithm.Read(DerTag::Sequence));
-            }
-        }
-    }
-
-    void RecordSaltAndIterations(const DerElement& parameters) {
-        DerReader fields(parameters.Value);
-        fields.Read();
-        summary_.KeyDerivationIterations.push_back(DerUnsigned(fields.Read(DerTag::Integer)));
-    }
-
-    Pkcs12ContentSummary& summary_;
-};
+}
 
 } // namespace
 
-Pkcs12ContentSummary SummarizePkcs12Contents(const Pkcs12Structure& pfx) {
-    Pkcs12ContentSummary summary;
-    if (pfx.Mode != Pkcs12IntegrityMode::PublicKey) {
-        ContentWalker(summary).WalkAuthenticatedSafe(pfx.AuthenticatedSafe);
+// AuthenticatedSafe ::= SEQUENCE OF ContentInfo
+Pkcs12ContentWalk::Pkcs12ContentWalk(std::span<const std::uint8_t> authenticatedSafe, WipedBufferArena& arena)
+    : arena_(arena) {
+    DerReader outer(authenticatedSafe);
+    DerReader contentInfos(outer.Read(DerTag::Sequence).Value);
+    outer.ExpectEnd();
+    while (!contentInfos.AtEnd()) {
+        ReadContentInfo(contentInfos.Read(DerTag::Sequence));
     }
-    return summary;
+}
+
+// ContentInfo ::= SEQUENCE { contentType OID, content [0] EXPLICIT }
+void Pkcs12ContentWalk::ReadContentInfo(const DerElement& element) {
+    DerReader contentInfo(element.Value);
+    const auto type = contentInfo.Read(DerTag::ObjectIdentifier).Value;
+    DerReader content(contentInfo.Read(DerTag::ContextConstructed0).Value);
+    contentInfo.ExpectEnd();
+    Part& part = parts_.emplace_back();
+    if (Pkcs12Oids::Is(type, Pkcs12Oids::Data)) {
+        ReadSafeContents(content.ReadOctetString(arena_), part.Bags, 0);
+    } else if (Pkcs12Oids::Is(type, Pkcs12Oids::EncryptedData)) {
+        // EncryptedData ::= SEQUENCE { version, EncryptedContentInfo, unprotectedAttrs [1] OPTIONAL }
+        // EncryptedContentInfo ::= SEQUENCE { type, algorithm, encryptedContent [0] IMPLICIT OCTET STRING }
+        DerReader encryptedData(content.Read(DerTag::Sequence).Value);
+        encryptedData.Read(DerTag::Integer);
+        DerReader encryptedContentInfo(encryptedData.Read(DerTag::Sequence).Value);
+        encryptedContentInfo.Read(DerTag::ObjectIdentifier);
+        part.Encrypted = true;
+        part.Scheme = ReadEncryptionScheme(encryptedContentInfo.Read(DerTag::Sequence), arena_);
+        part.Ciphertext = encryptedContentInfo.ReadString(DerTag::ContextPrimitive0, arena_);
+        encryptedContentInfo.ExpectEnd();
+        summary_.KeyDerivationIterations.push_back(part.Scheme.Iterations);
+    } else if (Pkcs12Oids::Is(type, Pkcs12Oids::EnvelopedData)) {
+        throw Pkcs12UnsupportedScheme("Contents encrypted for a public key are not supported.");
+    } else {
+        throw Pkcs12UnsupportedScheme("The content type is not supported.");
+    }
+    content.ExpectEnd();
+}
+
+// SafeContents ::= SEQUENCE OF SafeBag
+void Pkcs12ContentWalk::ReadSafeContents(std::span<const std::uint8_t> bytes, std::vector<Pkcs12Bag>& bags, int depth) {
+    if (depth > MaxBagNesting) {
+        throw DerFormatError("safe contents nested too deeply");
+    }
+    DerReader outer(bytes);
+    DerReader safeBags(outer.Read(DerTag::Sequence).Value);
+    outer.ExpectEnd();
+    while (!safeBags.AtEnd()) {
+        ReadBag(safeBags.Read(DerTag::Sequence), bags, depth);
+    }
+}
+
+// SafeBag ::= SEQUENCE { bagId OID, bagValue [0] EXPLICIT, bagAttributes SET OF Attribute OPTIONAL }
+void Pkcs12ContentWalk::ReadBag(const DerElement& element, std::vector<Pkcs12Bag>& bags, int depth) {
+    DerReader safeBag(element.Value);
+    const auto bagId = safeBag.Read(DerTag::ObjectIdentifier).Value;
+    const DerElement wrapper = safeBag.Read(DerTag::ContextConstructed0);
+    Pkcs12Bag bag;
+    if (!safeBag.AtEnd()) {
+        ReadLocalKeyIds(safeBag.Read(DerTag::Set), bag, arena_);
+    }
+    safeBag.ExpectEnd();
+    DerReader value(wrapper.Value);
+    std::uint8_t kind = 0;
+    if (!Pkcs12Oids::IsUnder(bagId, Pkcs12Oids::BagPrefix, kind)) {
+        return;
+    }
+    if (kind == Pkcs12Oids::KeyBag) {
+        ++summary_.PrivateKeys;
+        bag.Kind = Pkcs12BagKind::Key;
+        bag.Value = value.Read(DerTag::Sequence).Encoding;
+        value.ExpectEnd();
+        bags.push_back(std::move(bag));
+    } else if (kind == Pkcs12Oids::ShroudedKeyBag) {
+        ++summary_.PrivateKeys;
+        // EncryptedPrivateKeyInfo ::= SEQUENCE { encryptionAlgorithm, encryptedData OCTET STRING }
+        const DerElement keyInfo = value.Read(DerTag::Sequence);
+        value.ExpectEnd();
+        DerReader fields(keyInfo.Value);
+        summary_.KeyDerivationIterations.push_back(
+            ReadEncryptionScheme(fields.Read(DerTag::Sequence), arena_).Iterations);
+        (void)fields.ReadOctetString(arena_);
+        fields.ExpectEnd();
+        bag.Kind = Pkcs12BagKind::ShroudedKey;
+        bag.Value = keyInfo.Encoding;
+        bags.push_back(std::move(bag));
+    } else if (kind == Pkcs12Oids::CertBag) {
+        ++summary_.Certificates;
+        // CertBag ::= SEQUENCE { certId OID, certValue [0] EXPLICIT OCTET STRING }
+        DerReader certBag(value.Read(DerTag::Sequence).Value);
+        value.ExpectEnd();
+        const auto certType = certBag.Read(DerTag::ObjectIdentifier).Value;
+        DerReader certValue(certBag.Read(DerTag::ContextConstructed0).Value);
+        certBag.ExpectEnd();
+        bag.Kind = Pkcs12BagKind::Certificate;
+        bag.Value = certValue.ReadOctetString(arena_);
+        certValue.ExpectEnd();
+        if (Pkcs12Oids::Is(certType, Pkcs12Oids::X509Certificate)) {
+            bags.push_back(std::move(bag));
+        }
+    } else if (kind == Pkcs12Oids::SafeContentsBag) {
+        ReadSafeContents(wrapper.Value, bags, depth + 1);
+    }
+}
+
+void Pkcs12ContentWalk::DecryptContents(const Protocol::SecretText* password, const IPkcs12Crypto& crypto) {
+    for (Part& part : parts_) {
+        if (!part.Encrypted) {
+            continue;
+        }
+        const auto plaintext = arena_.Keep(DecryptWithPassword(part.Scheme, password, part.Ciphertext, crypto));
+        part.Encrypted = false;
+        try {
+            ReadSafeContents(plaintext, part.Bags, 0);
+        } catch (const DerFormatError&) {
+            throw Pkcs12DecryptionFailed("The encrypted contents do not decrypt with the password.");
+        }
+    }
+}
+
+std::vector<Pkcs12Bag> Pkcs12ContentWalk::Bags() const {
+    std::vector<Pkcs12Bag> bags;
+    for (const Part& part : parts_) {
+        bags.insert(bags.end(), part.Bags.begin(), part.Bags.end());
+    }
+    return bags;
+}
+
+Pkcs12ContentSummary SummarizePkcs12Contents(const Pkcs12Structure& pfx) {
+    WipedBufferArena arena;
+    return Pkcs12ContentWalk(pfx.AuthenticatedSafe, arena).Summary();
 }
 
 } // namespace Korvane::Pallox::Core::Certificates

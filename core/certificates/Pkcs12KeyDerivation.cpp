@@ -41,6 +41,46 @@ WipedBuffer<std::uint8_t> Pkcs12PasswordBytes(const Protocol::SecretText* passwo
     return bytes;
 }
 
+WipedBuffer<std::uint8_t> Pbkdf2PasswordBytes(const Protocol::SecretText* password) {
+    if (password == nullptr) {
+        return {};
+    }
+    const auto units = password->Units();
+    WipedBuffer<std::uint8_t> bytes(3 * units.size());
+    std::size_t size = 0;
+    const auto put = [&bytes, &size](std::uint32_t byte) {
+        bytes.Span()[size++] = static_cast<std::uint8_t>(byte);
+    };
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        std::uint32_t point = units[i];
+        if (point >= 0xD800 && point <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            point = 0x10000 + ((point - 0xD800) << 10U) + (units[i + 1] - 0xDC00U);
+            ++i;
+        } else if (point >= 0xD800 && point <= 0xDFFF) {
+            point = 0xFFFD;
+        }
+        if (point < 0x80) {
+            put(point);
+        } else if (point < 0x800) {
+            put(0xC0 | (point >> 6U));
+            put(0x80 | (point & 0x3FU));
+        } else if (point < 0x10000) {
+            put(0xE0 | (point >> 12U));
+            put(0x80 | ((point >> 6U) & 0x3FU));
+            put(0x80 | (point & 0x3FU));
+        } else {
+            put(0xF0 | (point >> 18U));
+            put(0x80 | ((point >> 12U) & 0x3FU));
+            put(0x80 | ((point >> 6U) & 0x3FU));
+            put(0x80 | (point & 0x3FU));
+        }
+    }
+    WipedBuffer<std::uint8_t> result(size);
+    std::copy_n(bytes.Data(), size, result.Data());
+    return result;
+}
+
 WipedBuffer<std::uint8_t> DerivePkcs12Key(const IPkcs12Digest& digest, std::span<const std::uint8_t> password,
                                           std::span<const std::uint8_t> salt, std::uint8_t purpose,
                                           std::uint64_t iterations, std::size_t length) {
@@ -72,6 +112,33 @@ WipedBuffer<std::uint8_t> DerivePkcs12Key(const IPkcs12Digest& digest, std::span
         FillRepeated(a.Span(), b.Span());
         for (std::size_t offset = 0; offset < i.size(); offset += v) {
             AddPlusOne(i.subspan(offset, v), b.Span());
+        }
+    }
+    WipedBuffer<std::uint8_t> result(length);
+    std::copy_n(key.Data(), length, result.Data());
+    return result;
+}
+
+WipedBuffer<std::uint8_t> DerivePbkdf2Key(const IPkcs12Digest& digest, std::span<const std::uint8_t> password,
+                                          std::span<const std::uint8_t> salt, std::uint64_t iterations,
+                                          std::size_t length) {
+    const std::size_t h = digest.OutputSize();
+    WipedBuffer<std::uint8_t> key(RoundUpToBlocks(length, h));
+    WipedBuffer<std::uint8_t> first(salt.size() + 4);
+    WipedBuffer<std::uint8_t> u(h);
+    std::ranges::copy(salt, first.Data());
+    for (std::uint32_t block = 1; static_cast<std::size_t>(block - 1) * h < key.Size(); ++block) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            first.Span()[salt.size() + i] = static_cast<std::uint8_t>(block >> (8U * (3 - i)));
+        }
+        const auto t = key.Span().subspan(static_cast<std::size_t>(block - 1) * h, h);
+        digest.Hmac(password, first.Span(), u.Span());
+        std::ranges::copy(u.Span(), t.begin());
+        for (std::uint64_t round = 1; round < iterations; ++round) {
+            digest.Hmac(password, u.Span(), u.Span());
+            for (std::size_t i = 0; i < h; ++i) {
+                t[i] = static_cast<std::uint8_t>(t[i] ^ u.Span()[i]);
+            }
         }
     }
     WipedBuffer<std::uint8_t> result(length);

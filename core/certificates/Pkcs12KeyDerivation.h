@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/certificates/Pkcs12Crypto.h"
 #include "core/certificates/WipedBuffer.h"
 #include "core/protocol/SecretText.h"
 
@@ -9,20 +10,16 @@
 
 namespace Korvane::Pallox::Core::Certificates {
 
-// A hash function as the PKCS#12 key derivation needs it.
-class IPkcs12Digest {
-public:
-    virtual ~IPkcs12Digest() = default;
-    [[nodiscard]] virtual std::size_t OutputSize() const noexcept = 0;
-    [[nodiscard]] virtual std::size_t BlockSize() const noexcept = 0;
-    // Writes the digest of input into output (OutputSize bytes).
-    virtual void Hash(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const = 0;
-};
-
-// The password as the key derivation takes it: a big-endian BMPString with its two-byte zero terminator.
-// The absent password (null) is no bytes at all, the empty password exactly the terminator.
+// The password as the PKCS#12 key derivation takes it: a big-endian BMPString with its two-byte zero
+// terminator. The absent password (null) is no bytes at all, the empty password exactly the terminator.
 [[nodiscard]] WipedBuffer<std::uint8_t> Pkcs12PasswordBytes(const Protocol::SecretText* password);
 
+// The password as PBKDF2 takes it: UTF-8, an unpaired surrogate as U+FFFD. The absent and the empty
+// password are both no bytes here: the scheme has no way to tell them apart.
+[[nodiscard]] WipedBuffer<std::uint8_t> Pbkdf2PasswordBytes(const Protocol::SecretText* password);
+
+inline constexpr std::uint8_t Pkcs12KeyPurpose = 1;
+inline constexpr std::uint8_t Pkcs12IvPurpose = 2;
 inline constexpr std::uint8_t Pkcs12MacKeyPurpose = 3;
 
 // The key derivation of RFC 7292 appendix B.2.
@@ -30,5 +27,11 @@ inline constexpr std::uint8_t Pkcs12MacKeyPurpose = 3;
                                                         std::span<const std::uint8_t> password,
                                                         std::span<const std::uint8_t> salt, std::uint8_t purpose,
                                                         std::uint64_t iterations, std::size_t length);
+
+// PBKDF2 (RFC 8018 section 5.2) with the digest's HMAC as its pseudo-random function.
+[[nodiscard]] WipedBuffer<std::uint8_t> DerivePbkdf2Key(const IPkcs12Digest& digest,
+                                                        std::span<const std::uint8_t> password,
+                                                        std::span<const std::uint8_t> salt, std::uint64_t iterations,
+                                                        std::size_t length);
 
 } // namespace Korvane::Pallox::Core::Certificates

@@ -28,9 +28,10 @@ public:
 
 // Checked before the MAC is computed, so a huge count costs nothing.
 void CheckMacIterations(const Pkcs12Structure& pfx, const Pkcs12Limits& limits);
-// Checked before the import, on what the file shows in the clear.
+// Checked on what the file shows in the clear before anything is decrypted, and again on everything once
+// the encrypted contents are, before the import.
 void CheckContentLimits(const Pkcs12ContentSummary& summary, const Pkcs12Limits& limits);
-// Checked after the import, on what it returned (keys and certificates inside encrypted contents).
+// Checked after the import, on what the platform's reader returned.
 void CheckImportedCounts(std::size_t certificates, std::size_t privateKeys, const Pkcs12Limits& limits);
 
 } // namespace Korvane::Pallox::Core::Certificates

@@ -1,15 +1,13 @@
 #include "core/certificates/Pkcs12LoadResult.h"
 
-#include "core/certificates/DerReader.h"
 #include "core/certificates/KeyAssociation.h"
 #include "core/certificates/PfxImport.h"
-#include "core/certificates/Pkcs12Contents.h"
-#include "core/certificates/Pkcs12Mac.h"
+#include "core/certificates/Pkcs12ImportPreparation.h"
+#include "core/certificates/Pkcs12Refusals.h"
 #include "core/protocol/PalloxException.h"
+#include "platform/windows/crypto/BCryptPkcs12Crypto.h"
 
-#include <exception>
 #include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace Korvane::Pallox::Core::Certificates {
@@ -17,43 +15,17 @@ namespace {
 
 using Protocol::PalloxException;
 
-[[noreturn]] void ThrowLimitExceeded(const Pkcs12LimitExceeded& error) {
-    throw PalloxException(Protocol::ErrorCodes::InvalidArgument,
-                          std::string("Unsupported PKCS#12 file (exceeds the loader limits): ") + error.what(),
-                          std::current_exception());
-}
-
-[[noreturn]] void ThrowUnsupported(const std::exception& error) {
-    throw PalloxException(Protocol::ErrorCodes::InvalidArgument,
-                          std::string("Unsupported PKCS#12 file: ") + error.what(), std::current_exception());
-}
-
-bool MacVerifies(const Pkcs12Structure& pfx, const Protocol::SecretText* password, const Pkcs12Limits& limits) {
+// Reads the rebuilt file's certificates. A reader failure without a password MAC to have checked the
+// password against is taken as a wrong password (nullopt).
+std::optional<std::vector<Certificate>> Import(const Pkcs12PreparedImport& prepared,
+                                               const Protocol::SecretText* password, const PfxImporter& importer) {
     try {
-        CheckMacIterations(pfx, limits);
-        return Pkcs12MacVerifies(pfx, password);
-    } catch (const Pkcs12LimitExceeded& error) {
-        ThrowLimitExceeded(error);
-    } catch (const std::invalid_argument& error) {
-        ThrowUnsupported(error);
-    }
-}
-
-// Reads the file's certificates. A reader failure without a password MAC to have checked the password
-// against is taken as a wrong password (nullopt).
-std::optional<std::vector<Certificate>> Import(std::span<const std::uint8_t> data, const Pkcs12Structure& pfx,
-                                               const Protocol::SecretText* password, const Pkcs12Limits& limits,
-                                               const PfxImporter& importer) {
-    try {
-        CheckContentLimits(SummarizePkcs12Contents(pfx), limits);
-        return importer(data, password);
-    } catch (const Pkcs12LimitExceeded& error) {
-        ThrowLimitExceeded(error);
+        return importer(prepared.File.Span(), password);
     } catch (const std::runtime_error& error) {
-        if (pfx.Mode != Pkcs12IntegrityMode::Password) {
+        if (!prepared.HasPasswordMac) {
             return std::nullopt;
         }
-        ThrowUnsupported(error);
+        ThrowPkcs12Unsupported(error);
     }
 }
 
@@ -69,12 +41,12 @@ Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, cons
     if (data.size() > MaxFileSize) {
         throw PalloxException::InvalidArgument("The certificate file is too large.");
     }
-    const Pkcs12Structure pfx = DecodePkcs12(data);
     const Pkcs12Limits effective = limits.value_or(Pkcs12Limits{});
-    if (pfx.Mode == Pkcs12IntegrityMode::Password && !MacVerifies(pfx, password, effective)) {
+    const auto prepared = PreparePkcs12Import(data, password, effective, Platform::Windows::BCryptPkcs12Crypto());
+    if (!prepared) {
         return {Pkcs12LoadStatus::WrongPassword, {}};
     }
-    auto imported = Import(data, pfx, password, effective, importer);
+    auto imported = Import(*prepared, password, importer);
     if (!imported) {
         return {Pkcs12LoadStatus::WrongPassword, {}};
     }
@@ -87,7 +59,7 @@ Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, cons
     try {
         CheckImportedCounts(imported->size(), withKeys.size(), effective);
     } catch (const Pkcs12LimitExceeded& error) {
-        ThrowLimitExceeded(error);
+        ThrowPkcs12LimitExceeded(error);
     }
     if (withKeys.empty()) {
         throw PalloxException(Protocol::ErrorCodes::NoPrivateKey, "The certificate file has no private key.");
@@ -95,14 +67,10 @@ Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, cons
     return {Pkcs12LoadStatus::Ok, std::move(withKeys)};
 }
 
-bool Pkcs12LoadResult::MacVerifiesWithoutPassword(std::span<const std::uint8_t> data) {
-    const Pkcs12Structure pfx = DecodePkcs12(data);
-    if (pfx.Mode != Pkcs12IntegrityMode::Password || pfx.MacData->Iterations > Pkcs12Limits{}.MacIterations ||
-        pfx.MacData->Digest == Pkcs12MacDigest::Unsupported) {
-        return false;
-    }
-    const Protocol::SecretText empty;
-    return Pkcs12MacVerifies(pfx, nullptr) || Pkcs12MacVerifies(pfx, &empty);
+bool Pkcs12LoadResult::MacVerifiesWithoutPassword(std::span<const std::uint8_t> data,
+                                                  const std::optional<Pkcs12Limits>& limits) {
+    return Pkcs12MacVerifiesWithoutPassword(data, limits.value_or(Pkcs12Limits{}),
+                                            Platform::Windows::BCryptPkcs12Crypto());
 }
 
 Pkcs12Structure Pkcs12LoadResult::DecodePkcs12(std::span<const std::uint8_t> data) {

@@ -15,7 +15,8 @@ namespace Korvane::Pallox::Core::Certificates {
 
 enum class Pkcs12LoadStatus : std::int32_t { Ok = 0, WrongPassword = 1 };
 
-// Reads every certificate of a PKCS#12 file with one password attempt; keys stay in memory only.
+// Reads every certificate of a PKCS#12 file with one password attempt; keys stay in memory only. Load
+// gives it the file rebuilt without its attributes, never the caller's bytes.
 using PfxImporter = std::function<std::vector<Certificate>(std::span<const std::uint8_t>, const Protocol::SecretText*)>;
 
 // The key-bearing certificates of a PKCS#12 file, or a wrong password. The password is never copied
@@ -31,8 +32,10 @@ public:
     [[nodiscard]] static Pkcs12LoadResult Load(std::span<const std::uint8_t> data, const Protocol::SecretText* password,
                                                const std::optional<Pkcs12Limits>& limits, const PfxImporter& importer);
     // True for a password MAC that verifies with the absent or the empty password. A MAC whose
-    // iteration count is above the default limit is not computed here and answers false.
-    [[nodiscard]] static bool MacVerifiesWithoutPassword(std::span<const std::uint8_t> data);
+    // iteration count is above the limits (the defaults when none are given) is not computed: the file is
+    // refused as beyond the limits, since no password could open it.
+    [[nodiscard]] static bool MacVerifiesWithoutPassword(std::span<const std::uint8_t> data,
+                                                         const std::optional<Pkcs12Limits>& limits = std::nullopt);
     [[nodiscard]] static Pkcs12Structure DecodePkcs12(std::span<const std::uint8_t> data);
 
     Pkcs12LoadResult(const Pkcs12LoadResult&) = delete;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -72,16 +73,41 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"no-password.p12", Password::Empty, Pkcs12LoadStatus::WrongPassword},
                     StatusCase{"no-mac.p12", Password::Wrong, Pkcs12LoadStatus::Ok},
                     StatusCase{"no-mac-encrypted.p12", Password::Right, Pkcs12LoadStatus::Ok},
-                    StatusCase{"no-mac-encrypted.p12", Password::Wrong, Pkcs12LoadStatus::WrongPassword}));
+                    StatusCase{"no-mac-encrypted.p12", Password::Wrong, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"no-mac-encrypted-contents.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"no-mac-encrypted-contents.p12", Password::Wrong, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"ber-password.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"ber-password.p12", Password::Wrong, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"ber-no-password.p12", Password::Absent, Pkcs12LoadStatus::Ok},
+                    StatusCase{"ber-no-password.p12", Password::Empty, Pkcs12LoadStatus::WrongPassword},
+                    StatusCase{"pbes2-3des.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"pbes2-aes192.p12", Password::Right, Pkcs12LoadStatus::Ok}));
 
 TEST(Pkcs12LoadResult, TellsWhichFilesOpenWithoutARealPassword) {
     const std::vector<std::pair<const char*, bool>> cases = {
         {"password.p12", false}, {"empty-password.p12", true},    {"no-password.p12", true},
-        {"no-mac.p12", false},   {"no-mac-encrypted.p12", false},
+        {"no-mac.p12", false},   {"no-mac-encrypted.p12", false}, {"ber-no-password.p12", true},
     };
     for (const auto& [file, expected] : cases) {
         EXPECT_EQ(Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture(file)), expected) << file;
     }
+}
+
+// No password can help with a MAC beyond the limits, so none is asked for: the answer is the refusal.
+TEST(Pkcs12LoadResult, RefusesAMacBeyondTheLimitsBeforeAnyPassword) {
+    for (const char* file : {"huge-mac-iteration.p12", "nss.p12"}) {
+        try {
+            (void)Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture(file));
+            ADD_FAILURE() << file << " answered";
+        } catch (const Protocol::PalloxException& error) {
+            EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
+            EXPECT_THAT(error.Message(),
+                        testing::StartsWith("Unsupported PKCS#12 file (exceeds the loader limits): The MAC iteration"));
+        }
+    }
+    Pkcs12Limits raised;
+    raised.MacIterations = 300'001;
+    EXPECT_FALSE(Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture("huge-mac-iteration.p12"), raised));
 }
 
 struct RefusalCase {
@@ -123,7 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"HugeKeyDerivation", ReadFixture("huge-iteration.p12"), "ERR_INVALID_ARGUMENT",
                                 "Unsupported PKCS#12 file (exceeds the loader limits): "},
                     RefusalCase{"HugeMac", ReadFixture("huge-mac-iteration.p12"), "ERR_INVALID_ARGUMENT",
-                                "Unsupported PKCS#12 file (exceeds the loader limits): "}),
+                                "Unsupported PKCS#12 file (exceeds the loader limits): "},
+                    RefusalCase{"NssExport", ReadFixture("nss.p12"), "ERR_INVALID_ARGUMENT",
+                                "Unsupported PKCS#12 file (exceeds the loader limits): The MAC iteration count 600000"},
+                    RefusalCase{"KeyHiddenInEncryptedContents", ReadFixture("hidden-huge-iteration.p12"),
+                                "ERR_INVALID_ARGUMENT",
+                                "Unsupported PKCS#12 file (exceeds the loader limits): A key-derivation iteration "
+                                "count 300001"},
+                    RefusalCase{"Rc4", ReadFixture("rc4.p12"), "ERR_INVALID_ARGUMENT",
+                                "Unsupported PKCS#12 file: RC4 encryption is not supported."}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.Name; });
 
 TEST(Pkcs12LoadResult, LimitsGivenByTheCallerReplaceTheDefaults) {
@@ -135,6 +169,63 @@ TEST(Pkcs12LoadResult, LimitsGivenByTheCallerReplaceTheDefaults) {
     generous.KeyDerivationIterations = 400'000;
     const Bytes huge = ReadFixture("huge-iteration.p12");
     EXPECT_EQ(Pkcs12LoadResult::Load(huge, PasswordFor(Password::Right), generous).Status(), Pkcs12LoadStatus::Ok);
+}
+
+std::optional<std::wstring> FriendlyName(const Certificate& certificate) {
+    DWORD size = 0;
+    if (CertGetCertificateContextProperty(certificate.Get(), CERT_FRIENDLY_NAME_PROP_ID, nullptr, &size) == FALSE) {
+        return std::nullopt;
+    }
+    std::wstring name(size / sizeof(wchar_t), L'\0');
+    (void)CertGetCertificateContextProperty(certificate.Get(), CERT_FRIENDLY_NAME_PROP_ID, name.data(), &size);
+    return name.c_str();
+}
+
+std::optional<std::wstring> ProviderName(const Certificate& certificate) {
+    DWORD size = 0;
+    if (CertGetCertificateContextProperty(certificate.Get(), CERT_KEY_PROV_INFO_PROP_ID, nullptr, &size) == FALSE) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> buffer(size);
+    (void)CertGetCertificateContextProperty(certificate.Get(), CERT_KEY_PROV_INFO_PROP_ID, buffer.data(), &size);
+    const auto* info = reinterpret_cast<const CRYPT_KEY_PROV_INFO*>(buffer.data());
+    return info->pwszProvName == nullptr ? std::wstring() : std::wstring(info->pwszProvName);
+}
+
+// Wine's reader ignores both names even in the file as it is (measured), so what the reader is given is
+// checked too, below.
+TEST(Pkcs12LoadResult, ImportsWithoutTheFilesFriendlyAndProviderNames) {
+    const Bytes file = ReadFixture("attributes.p12");
+    Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(Password::Right));
+    ASSERT_EQ(result.Certificates().size(), 1U);
+    const Certificate& certificate = result.Certificates()[0];
+    EXPECT_EQ(FriendlyName(certificate), std::nullopt);
+    EXPECT_NE(ProviderName(certificate), std::optional<std::wstring>(L"Korvane Test Provider"));
+    EXPECT_TRUE(HasAssociatedPrivateKey(certificate.Get()));
+}
+
+bool Contains(std::span<const std::uint8_t> bytes, std::u16string_view text) {
+    Bytes needle;
+    for (const char16_t unit : text) {
+        needle.push_back(static_cast<std::uint8_t>(unit >> 8U));
+        needle.push_back(static_cast<std::uint8_t>(unit & 0xFFU));
+    }
+    return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
+}
+
+TEST(Pkcs12LoadResult, GivesThePlatformReaderTheFileWithoutItsNames) {
+    const Bytes file = ReadFixture("attributes.p12");
+    ASSERT_TRUE(Contains(file, u"Korvane Test Provider") && Contains(file, u"Korvane Friendly Name"));
+    Bytes given;
+    const PfxImporter spy = [&given](std::span<const std::uint8_t> data, const SecretText* password) {
+        given.assign(data.begin(), data.end());
+        return ImportPfx(data, password);
+    };
+    EXPECT_EQ(Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), std::nullopt, spy).Status(),
+              Pkcs12LoadStatus::Ok);
+    ASSERT_FALSE(given.empty());
+    EXPECT_FALSE(Contains(given, u"Korvane Test Provider"));
+    EXPECT_FALSE(Contains(given, u"Korvane Friendly Name"));
 }
 
 TEST(Pkcs12LoadResult, TakenCertificatesOutliveTheResult) {

@@ -28,7 +28,7 @@ Pkcs12MacDigest MacDigestOf(Pkcs12Oids::Oid oid) {
 }
 
 // MacData ::= SEQUENCE { mac DigestInfo, macSalt OCTET STRING, iterations INTEGER DEFAULT 1 }
-Pkcs12MacData ReadMacData(const DerElement& element) {
+Pkcs12MacData ReadMacData(const DerElement& element, WipedBufferArena& arena) {
     DerReader macData(element.Value);
     DerReader digestInfo(macData.Read(DerTag::Sequence).Value);
     DerReader algorithm(digestInfo.Read(DerTag::Sequence).Value);
@@ -38,9 +38,9 @@ Pkcs12MacData ReadMacData(const DerElement& element) {
         algorithm.Read();
     }
     algorithm.ExpectEnd();
-    result.Mac = digestInfo.Read(DerTag::OctetString).Value;
+    result.Mac = digestInfo.ReadOctetString(arena);
     digestInfo.ExpectEnd();
-    result.Salt = macData.Read(DerTag::OctetString).Value;
+    result.Salt = macData.ReadOctetString(arena);
     if (!macData.AtEnd()) {
         result.Iterations = DerUnsigned(macData.Read(DerTag::Integer));
     }
@@ -51,6 +51,31 @@ Pkcs12MacData ReadMacData(const DerElement& element) {
     return result;
 }
 
+// The [0] EXPLICIT OCTET STRING of a data ContentInfo (or of a SignedData's encapsulated content).
+std::span<const std::uint8_t> ReadDataContent(DerReader& contentInfo, WipedBufferArena& arena) {
+    DerReader wrapped(contentInfo.Read(DerTag::ContextConstructed0).Value);
+    contentInfo.ExpectEnd();
+    const auto content = wrapped.ReadOctetString(arena);
+    wrapped.ExpectEnd();
+    return content;
+}
+
+// SignedData ::= SEQUENCE { version, digestAlgorithms SET, encapContentInfo, ... }; the signature itself is
+// not checked, for nothing names the key it should come from.
+std::span<const std::uint8_t> ReadSignedContent(DerReader& contentInfo, WipedBufferArena& arena) {
+    DerReader wrapped(contentInfo.Read(DerTag::ContextConstructed0).Value);
+    contentInfo.ExpectEnd();
+    DerReader signedData(wrapped.Read(DerTag::Sequence).Value);
+    wrapped.ExpectEnd();
+    signedData.Read(DerTag::Integer);
+    signedData.Read(DerTag::Set);
+    DerReader encapsulated(signedData.Read(DerTag::Sequence).Value);
+    if (!Pkcs12Oids::Is(encapsulated.Read(DerTag::ObjectIdentifier).Value, Pkcs12Oids::Data)) {
+        throw DerFormatError("signed contents that are not data");
+    }
+    return ReadDataContent(encapsulated, arena);
+}
+
 } // namespace
 
 Pkcs12Structure DecodePfx(std::span<const std::uint8_t> bytes) {
@@ -58,28 +83,25 @@ Pkcs12Structure DecodePfx(std::span<const std::uint8_t> bytes) {
     const DerElement pfxElement = file.Read(DerTag::Sequence);
     file.ExpectEnd();
 
+    Pkcs12Structure result;
+    result.Buffers = std::make_shared<WipedBufferArena>();
     DerReader pfx(pfxElement.Value);
     if (DerUnsigned(pfx.Read(DerTag::Integer)) != Pkcs12Version) {
         throw DerFormatError("unsupported PFX version");
     }
     DerReader contentInfo(pfx.Read(DerTag::Sequence).Value);
     const auto contentType = contentInfo.Read(DerTag::ObjectIdentifier).Value;
-    const DerElement content = contentInfo.Read(DerTag::ContextConstructed0);
-    contentInfo.ExpectEnd();
-
-    Pkcs12Structure result;
     if (Pkcs12Oids::Is(contentType, Pkcs12Oids::Data)) {
-        DerReader wrapped(content.Value);
-        result.AuthenticatedSafe = wrapped.Read(DerTag::OctetString).Value;
-        wrapped.ExpectEnd();
+        result.AuthenticatedSafe = ReadDataContent(contentInfo, *result.Buffers);
         result.Mode = Pkcs12IntegrityMode::None;
     } else if (Pkcs12Oids::Is(contentType, Pkcs12Oids::SignedData)) {
+        result.AuthenticatedSafe = ReadSignedContent(contentInfo, *result.Buffers);
         result.Mode = Pkcs12IntegrityMode::PublicKey;
     } else {
         throw DerFormatError("unknown authenticated-safe content type");
     }
     if (!pfx.AtEnd()) {
-        result.MacData = ReadMacData(pfx.Read(DerTag::Sequence));
+        result.MacData = ReadMacData(pfx.Read(DerTag::Sequence), *result.Buffers);
         if (result.Mode == Pkcs12IntegrityMode::None) {
             result.Mode = Pkcs12IntegrityMode::Password;
         }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/certificates/WipedBufferArena.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -18,15 +21,17 @@ struct Pkcs12MacData {
     std::uint64_t Iterations = 1;
 };
 
-// The outer PFX structure; every span points into the file's bytes, which must outlive it.
+// The outer PFX structure. Every span points into the file's bytes, which must outlive it, or, for a
+// string the file splits into segments (BER), into Buffers, which the copies of the structure share.
 struct Pkcs12Structure {
     Pkcs12IntegrityMode Mode = Pkcs12IntegrityMode::None;
-    // The authenticated safe: the bytes the MAC covers (password or no integrity), empty otherwise.
+    // The authenticated safe: the bytes the MAC covers, or that the public-key signature covers.
     std::span<const std::uint8_t> AuthenticatedSafe;
     std::optional<Pkcs12MacData> MacData;
+    std::shared_ptr<WipedBufferArena> Buffers;
 };
 
-// Decodes the PFX structure, which must take up every byte; DerFormatError otherwise.
+// Decodes the PFX structure (DER or BER), which must take up every byte; DerFormatError otherwise.
 [[nodiscard]] Pkcs12Structure DecodePfx(std::span<const std::uint8_t> bytes);
 
 // DecodePfx with its failures refused as "not a PKCS#12 file" (the decoder's error kept as inner).

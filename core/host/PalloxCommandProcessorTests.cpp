@@ -232,6 +232,15 @@ TEST_F(ProcessorTest, EveryRefusalOfTheTablesReachesThePageWithItsCodeAndMessage
              p.ScriptPassword(AnswerPassword(Password));
          },
          "ERR_INVALID_ARGUMENT", "Unsupported PKCS#12 file (exceeds the loader limits): ", true},
+        {"MAC beyond the loader limits, no password asked", openFile,
+         [&](ScriptedPrompts& p) { p.ScriptFile(fileStep(FixtureText("huge-mac-iteration.p12"))); },
+         "ERR_INVALID_ARGUMENT",
+         "Unsupported PKCS#12 file (exceeds the loader limits): The MAC iteration count 300001 is above the limit of "
+         "300000."},
+        {"file exported by NSS, no password asked", openFile,
+         [&](ScriptedPrompts& p) { p.ScriptFile(fileStep(FixtureText("nss.p12"))); }, "ERR_INVALID_ARGUMENT",
+         "Unsupported PKCS#12 file (exceeds the loader limits): The MAC iteration count 600000 is above the limit of "
+         "300000."},
         {"password dialog cancelled", openFile,
          [&](ScriptedPrompts& p) {
              p.ScriptFile(fileStep(FixtureText("password.p12")));

@@ -31,7 +31,7 @@ Certificates::Pkcs12LoadResult LoadAndWipe(std::span<const std::uint8_t> data, P
 Certificates::Pkcs12LoadResult LoadWithPasswordAsync(std::span<const std::uint8_t> data, const Protocol::Text& fileName,
                                                      const Protocol::Text& language, Prompts::IUserPrompts& prompts,
                                                      const PalloxOptions& options, std::stop_token cancellationToken) {
-    if (Certificates::Pkcs12LoadResult::MacVerifiesWithoutPassword(data)) {
+    if (Certificates::Pkcs12LoadResult::MacVerifiesWithoutPassword(data, options.Pkcs12Limits)) {
         auto withoutPassword = Certificates::Pkcs12LoadResult::Load(data, nullptr, options.Pkcs12Limits);
         if (withoutPassword.Status() == Certificates::Pkcs12LoadStatus::Ok) {
             return withoutPassword;

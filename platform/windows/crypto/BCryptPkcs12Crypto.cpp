@@ -1,0 +1,140 @@
+#include "platform/windows/crypto/BCryptPkcs12Crypto.h"
+
+#include "platform/windows/crypto/BCryptHandles.h"
+
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Korvane::Pallox::Platform::Windows {
+namespace {
+
+using Core::Certificates::IPkcs12Digest;
+using Core::Certificates::Pkcs12BlockCipher;
+using Core::Certificates::Pkcs12CipherKey;
+using Core::Certificates::Pkcs12CryptoUnavailable;
+using Core::Certificates::Pkcs12DigestAlgorithm;
+
+// Every CNG status of this file goes through here.
+void Check(NTSTATUS status, const char* what) {
+    if (!BCRYPT_SUCCESS(status)) {
+        std::array<char, 16> code{};
+        std::snprintf(code.data(), code.size(), "0x%08lX", static_cast<unsigned long>(status));
+        throw std::runtime_error(std::string(what) + " failed with status " + code.data() + ".");
+    }
+}
+
+BCryptAlgorithm OpenAlgorithm(const wchar_t* name, ULONG flags, const char* unavailable) {
+    BCRYPT_ALG_HANDLE handle = nullptr;
+    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&handle, name, nullptr, flags))) {
+        throw Pkcs12CryptoUnavailable(unavailable);
+    }
+    return BCryptAlgorithm(handle);
+}
+
+DWORD DwordProperty(BCRYPT_HANDLE handle, const wchar_t* property) {
+    DWORD value = 0;
+    ULONG written = 0;
+    Check(BCryptGetProperty(handle, property, reinterpret_cast<PUCHAR>(&value), sizeof(value), &written, 0),
+          "BCryptGetProperty");
+    return value;
+}
+
+class BCryptDigest final : public IPkcs12Digest {
+public:
+    // The block size is the algorithm's constant: 128 bytes for SHA-384 and SHA-512, 64 for the others.
+    BCryptDigest(const wchar_t* name, std::size_t blockSize)
+        : hash_(OpenAlgorithm(name, 0, "The digest is not available on this system.")),
+          hmac_(OpenAlgorithm(name, BCRYPT_ALG_HANDLE_HMAC_FLAG, "The HMAC is not available on this system.")),
+          outputSize_(DwordProperty(hash_.get(), BCRYPT_HASH_LENGTH)), blockSize_(blockSize) {}
+
+    [[nodiscard]] std::size_t OutputSize() const noexcept override { return outputSize_; }
+    [[nodiscard]] std::size_t BlockSize() const noexcept override { return blockSize_; }
+
+    void Hash(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const override {
+        Check(BCryptHash(hash_.get(), nullptr, 0, const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()),
+                         output.data(), static_cast<ULONG>(outputSize_)),
+              "BCryptHash");
+    }
+
+    void Hmac(std::span<const std::uint8_t> key, std::span<const std::uint8_t> input,
+              std::span<std::uint8_t> output) const override {
+        Check(BCryptHash(hmac_.get(), const_cast<PUCHAR>(key.data()), static_cast<ULONG>(key.size()),
+                         const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()), output.data(),
+                         static_cast<ULONG>(outputSize_)),
+              "BCryptHash (HMAC)");
+    }
+
+private:
+    BCryptAlgorithm hash_;
+    BCryptAlgorithm hmac_;
+    std::size_t outputSize_;
+    std::size_t blockSize_;
+};
+
+const wchar_t* DigestName(Pkcs12DigestAlgorithm algorithm) {
+    switch (algorithm) {
+    case Pkcs12DigestAlgorithm::Sha1:
+        return BCRYPT_SHA1_ALGORITHM;
+    case Pkcs12DigestAlgorithm::Sha256:
+        return BCRYPT_SHA256_ALGORITHM;
+    case Pkcs12DigestAlgorithm::Sha384:
+        return BCRYPT_SHA384_ALGORITHM;
+    case Pkcs12DigestAlgorithm::Sha512:
+        break;
+    }
+    return BCRYPT_SHA512_ALGORITHM;
+}
+
+BCryptAlgorithm OpenCipher(Pkcs12BlockCipher cipher) {
+    switch (cipher) {
+    case Pkcs12BlockCipher::Aes:
+        return OpenAlgorithm(BCRYPT_AES_ALGORITHM, 0, "AES decryption is not available on this system.");
+    case Pkcs12BlockCipher::TripleDes:
+        return OpenAlgorithm(BCRYPT_3DES_ALGORITHM, 0, "Triple DES decryption is not available on this system.");
+    case Pkcs12BlockCipher::Rc2:
+        break;
+    }
+    return OpenAlgorithm(BCRYPT_RC2_ALGORITHM, 0, "RC2 decryption is not available on this system.");
+}
+
+} // namespace
+
+std::unique_ptr<IPkcs12Digest> BCryptPkcs12Crypto::OpenDigest(Pkcs12DigestAlgorithm algorithm) const {
+    const bool wideBlocks = algorithm == Pkcs12DigestAlgorithm::Sha384 || algorithm == Pkcs12DigestAlgorithm::Sha512;
+    return std::make_unique<BCryptDigest>(DigestName(algorithm), wideBlocks ? 128 : 64);
+}
+
+void BCryptPkcs12Crypto::DecryptCbc(const Pkcs12CipherKey& key, std::span<const std::uint8_t> iv,
+                                    std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const {
+    const BCryptAlgorithm algorithm = OpenCipher(key.Cipher);
+    Check(BCryptSetProperty(algorithm.get(), BCRYPT_CHAINING_MODE,
+                            reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CBC)),
+                            sizeof(BCRYPT_CHAIN_MODE_CBC), 0),
+          "BCryptSetProperty (chaining mode)");
+    BCRYPT_KEY_HANDLE handle = nullptr;
+    Check(BCryptGenerateSymmetricKey(algorithm.get(), &handle, nullptr, 0, const_cast<PUCHAR>(key.Key.data()),
+                                     static_cast<ULONG>(key.Key.size()), 0),
+          "BCryptGenerateSymmetricKey");
+    const BCryptKey cipherKey(handle);
+    if (key.Cipher == Pkcs12BlockCipher::Rc2) {
+        DWORD bits = static_cast<DWORD>(key.Rc2EffectiveBits);
+        Check(BCryptSetProperty(cipherKey.get(), BCRYPT_EFFECTIVE_KEY_LENGTH, reinterpret_cast<PUCHAR>(&bits),
+                                sizeof(bits), 0),
+              "BCryptSetProperty (RC2 effective key length)");
+    }
+    // CNG updates the IV it is given.
+    std::vector<UCHAR> chainingIv(iv.begin(), iv.end());
+    ULONG written = 0;
+    Check(BCryptDecrypt(cipherKey.get(), const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()), nullptr,
+                        chainingIv.data(), static_cast<ULONG>(chainingIv.size()), output.data(),
+                        static_cast<ULONG>(output.size()), &written, 0),
+          "BCryptDecrypt");
+    if (written != input.size()) {
+        throw std::runtime_error("BCryptDecrypt returned a partial block");
+    }
+}
+
+} // namespace Korvane::Pallox::Platform::Windows

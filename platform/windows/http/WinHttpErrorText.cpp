@@ -1,0 +1,46 @@
+#include "platform/windows/http/WinHttpErrorText.h"
+
+#include "core/protocol/Text.h"
+#include "platform/windows/SystemErrorMessage.h"
+
+#include <memory>
+#include <winhttp.h>
+
+namespace Korvane::Pallox::Platform::Windows::Http {
+
+namespace {
+
+struct LocalFreeDeleter {
+    void operator()(wchar_t* buffer) const noexcept { LocalFree(buffer); }
+};
+
+// WinHTTP's own codes have their texts in its module, not in the system's table.
+std::string WinHttpModuleMessage(DWORD code) {
+    const HMODULE module = GetModuleHandleW(L"winhttp.dll");
+    if (module == nullptr) {
+        return {};
+    }
+    wchar_t* raw = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       module, code, 0, reinterpret_cast<LPWSTR>(&raw), 0, nullptr);
+    const std::unique_ptr<wchar_t, LocalFreeDeleter> buffer(raw);
+    Core::Protocol::TextView message(reinterpret_cast<const char16_t*>(buffer.get()), buffer ? length : 0);
+    while (!message.empty() && message.back() <= u' ') {
+        message.remove_suffix(1);
+    }
+    return Core::Protocol::Utf8FromUtf16(message);
+}
+
+} // namespace
+
+std::string WinHttpErrorText(DWORD code) {
+    std::string message =
+        code >= WINHTTP_ERROR_BASE && code <= WINHTTP_ERROR_LAST ? WinHttpModuleMessage(code) : std::string();
+    if (message.empty()) {
+        message = SystemErrorMessage(static_cast<HRESULT>(code));
+    }
+    return message + " (" + std::to_string(code) + ")";
+}
+
+} // namespace Korvane::Pallox::Platform::Windows::Http

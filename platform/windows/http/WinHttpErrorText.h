@@ -1,0 +1,15 @@
+#pragma once
+
+// clang-format off: the other platform headers need windows.h before them.
+#include <windows.h>
+// clang-format on
+
+#include <string>
+
+namespace Korvane::Pallox::Platform::Windows::Http {
+
+// The readable text of a WinHTTP or system error code followed by the code in parentheses, for
+// instance "The operation timed out (12002)".
+[[nodiscard]] std::string WinHttpErrorText(DWORD code);
+
+} // namespace Korvane::Pallox::Platform::Windows::Http

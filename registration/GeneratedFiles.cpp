@@ -1,0 +1,91 @@
+#include "registration/GeneratedFiles.h"
+
+#include "core/protocol/ArgumentErrors.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace Korvane::Pallox::Registration {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Core::Protocol::IOException;
+using Core::Protocol::Text;
+using Core::Protocol::TextView;
+using Core::Protocol::Utf8FromUtf16;
+
+fs::path PathOf(TextView text) {
+    const std::string utf8 = Utf8FromUtf16(text);
+    return {std::u8string(utf8.begin(), utf8.end())};
+}
+
+Text TextOf(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return Core::Protocol::Utf16FromUtf8(std::string(utf8.begin(), utf8.end()));
+}
+
+[[noreturn]] void Fail(std::string_view action, TextView path, const std::error_code& error) {
+    throw IOException(std::string(action) + " " + Utf8FromUtf16(path) + ": " + error.message());
+}
+
+void CreateFolderAt(const fs::path& folder, TextView shownAs) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        Fail("não foi possível criar a pasta", shownAs, error);
+    }
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes, TextView shownAs) {
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        Fail("não foi possível escrever", shownAs, std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+    }
+}
+
+} // namespace
+
+void GeneratedFiles::CreateFolder(TextView folder) {
+    CreateFolderAt(PathOf(folder), folder);
+}
+
+void GeneratedFiles::CreateParentFolder(TextView filePath) {
+    const fs::path parent = PathOf(filePath).parent_path();
+    CreateFolderAt(parent, TextOf(parent));
+}
+
+void GeneratedFiles::Write(TextView filePath, TextView text) {
+    const fs::path target = PathOf(filePath);
+    fs::path staging = target;
+    staging += ".new";
+    try {
+        WriteBytes(staging, Utf8FromUtf16(text), filePath);
+    } catch (const IOException&) {
+        std::error_code ignored;
+        fs::remove(staging, ignored);
+        throw;
+    }
+    std::error_code error;
+    fs::rename(staging, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(staging, ignored);
+        Fail("não foi possível escrever", filePath, error);
+    }
+}
+
+void GeneratedFiles::DeleteIfPresent(TextView filePath) {
+    std::error_code error;
+    fs::remove(PathOf(filePath), error);
+    if (error) {
+        Fail("não foi possível remover", filePath, error);
+    }
+}
+
+} // namespace Korvane::Pallox::Registration

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/protocol/Text.h"
+
+namespace Korvane::Pallox::Registration {
+
+// The file work of the registration commands. Every failure is a Core::Protocol::IOException naming the
+// path and the system's reason.
+class GeneratedFiles {
+public:
+    // Creates the folder and any missing parents; an existing folder is fine.
+    static void CreateFolder(Core::Protocol::TextView folder);
+    static void CreateParentFolder(Core::Protocol::TextView filePath);
+
+    // Writes the text as UTF-8 without byte-order mark, replacing any existing file. The text goes to a
+    // sibling file that then takes the target's place, so a failed write leaves the old file whole.
+    static void Write(Core::Protocol::TextView filePath, Core::Protocol::TextView text);
+
+    // A file that does not exist is no error.
+    static void DeleteIfPresent(Core::Protocol::TextView filePath);
+};
+
+} // namespace Korvane::Pallox::Registration

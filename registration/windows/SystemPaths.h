@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/protocol/Text.h"
+
+#include <optional>
+
+namespace Korvane::Pallox::Registration::Windows {
+
+// The paths the system reports to the registration commands.
+class SystemPaths {
+public:
+    // The running executable's full path; none when the system cannot tell.
+    [[nodiscard]] static std::optional<Core::Protocol::Text> RunningExecutable();
+
+    // The path made absolute against the current folder; none when the system refuses it (an empty path).
+    [[nodiscard]] static std::optional<Core::Protocol::Text> Absolute(Core::Protocol::TextView path);
+
+    // The current user's profile and local application-data folders; empty when the system cannot tell.
+    [[nodiscard]] static Core::Protocol::Text ProfileFolder();
+    [[nodiscard]] static Core::Protocol::Text LocalAppDataFolder();
+};
+
+} // namespace Korvane::Pallox::Registration::Windows

@@ -1,0 +1,27 @@
+#include "remote/Environment.h"
+
+#include "remote/LossyUtf8.h"
+
+#include <cstdlib>
+
+namespace Korvane::Pallox::Remote {
+
+std::optional<Core::Protocol::Text> EnvironmentVariable(const Core::Protocol::Text& name) {
+#ifdef _WIN32
+    // The wide environment keeps every character of a path; the narrow one is in the ANSI code page.
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    const wchar_t* value = _wgetenv(reinterpret_cast<const wchar_t*>(name.c_str()));
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return Core::Protocol::Text(reinterpret_cast<const char16_t*>(value));
+#else
+    const char* value = std::getenv(Core::Protocol::Utf8FromUtf16(name).c_str());
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return DecodeUtf8Lossy(value);
+#endif
+}
+
+} // namespace Korvane::Pallox::Remote

@@ -1,0 +1,93 @@
+#include "remote/LossyUtf8.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Korvane::Pallox::Remote {
+
+namespace {
+
+constexpr char16_t Replacement = u'\uFFFD';
+
+struct Lead {
+    std::size_t Continuations;
+    char32_t Bits;
+    // The range the first continuation byte must fall in, which rules out overlong forms, surrogates and
+    // values above U+10FFFF.
+    std::uint8_t SecondLow;
+    std::uint8_t SecondHigh;
+};
+
+// The lead bytes of multi-byte sequences; 0xC0, 0xC1 and 0xF5 to 0xFF start none.
+bool ReadLead(std::uint8_t byte, Lead& lead) noexcept {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        lead = {1, byte & 0x1FU, 0x80, 0xBF};
+    } else if (byte == 0xE0) {
+        lead = {2, byte & 0x0FU, 0xA0, 0xBF};
+    } else if (byte == 0xED) {
+        lead = {2, byte & 0x0FU, 0x80, 0x9F};
+    } else if (byte >= 0xE1 && byte <= 0xEF) {
+        lead = {2, byte & 0x0FU, 0x80, 0xBF};
+    } else if (byte == 0xF0) {
+        lead = {3, byte & 0x07U, 0x90, 0xBF};
+    } else if (byte >= 0xF1 && byte <= 0xF3) {
+        lead = {3, byte & 0x07U, 0x80, 0xBF};
+    } else if (byte == 0xF4) {
+        lead = {3, byte & 0x07U, 0x80, 0x8F};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void AppendCodePoint(Core::Protocol::Text& out, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        out += static_cast<char16_t>(codePoint);
+        return;
+    }
+    const char32_t offset = codePoint - 0x10000;
+    out += static_cast<char16_t>(0xD800 + (offset >> 10U));
+    out += static_cast<char16_t>(0xDC00 + (offset & 0x3FFU));
+}
+
+} // namespace
+
+Core::Protocol::Text DecodeUtf8Lossy(std::string_view bytes) {
+    Core::Protocol::Text out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto byte = static_cast<std::uint8_t>(bytes[at]);
+        ++at;
+        if (byte < 0x80) {
+            out += static_cast<char16_t>(byte);
+            continue;
+        }
+        Lead lead{};
+        if (!ReadLead(byte, lead)) {
+            out += Replacement;
+            continue;
+        }
+        char32_t codePoint = lead.Bits;
+        std::size_t read = 0;
+        for (; read < lead.Continuations && at < bytes.size(); ++read) {
+            const auto next = static_cast<std::uint8_t>(bytes[at]);
+            const std::uint8_t low = read == 0 ? lead.SecondLow : std::uint8_t{0x80};
+            const std::uint8_t high = read == 0 ? lead.SecondHigh : std::uint8_t{0xBF};
+            if (next < low || next > high) {
+                break;
+            }
+            codePoint = (codePoint << 6U) | (next & 0x3FU);
+            ++at;
+        }
+        if (read == lead.Continuations) {
+            AppendCodePoint(out, codePoint);
+        } else {
+            // The bytes read so far are one ill-formed subpart; the byte that broke it starts afresh.
+            out += Replacement;
+        }
+    }
+    return out;
+}
+
+} // namespace Korvane::Pallox::Remote

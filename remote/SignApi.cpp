@@ -1,0 +1,138 @@
+#include "remote/SignApi.h"
+
+#include "core/protocol/ArgumentErrors.h"
+#include "core/protocol/PalloxProtocol.h"
+#include "remote/ContentDecoding.h"
+#include "remote/HttpRequestException.h"
+#include "remote/JsonNodeWriter.h"
+#include "remote/ResponseNode.h"
+#include "remote/SignApiException.h"
+
+#include <string>
+#include <string_view>
+
+namespace Korvane::Pallox::Remote {
+
+namespace {
+
+using Core::Protocol::Text;
+using Core::Protocol::Utf8FromUtf16;
+
+constexpr std::size_t StatusTextKept = 800;
+
+// RFC 9110 token characters.
+bool IsHeaderName(std::string_view name) noexcept {
+    constexpr std::string_view Symbols = "!#$%&'*+-.^_`|~";
+    return !name.empty() && std::all_of(name.begin(), name.end(), [Symbols](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               Symbols.find(c) != std::string_view::npos;
+    });
+}
+
+bool IsHeaderValue(std::string_view value) noexcept {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+HttpHeader CheckedHeader(const Text& name, const Text& value) {
+    HttpHeader header{Utf8FromUtf16(name), Utf8FromUtf16(value)};
+    if (!IsHeaderName(header.first) || !IsHeaderValue(header.second)) {
+        throw Core::Protocol::ArgumentException("The header '" + header.first + "' cannot be sent.", "headers");
+    }
+    return header;
+}
+
+std::string StatusRefusal(const std::string& description, int status, const std::optional<JsonNode>& node) {
+    std::string answer = node ? ToCompactJson(*node) : std::string();
+    if (answer.size() > StatusTextKept) {
+        answer.resize(StatusTextKept);
+    }
+    return description + " -> HTTP " + std::to_string(status) + ": " + answer;
+}
+
+} // namespace
+
+const char* MethodName(HttpMethod method) noexcept {
+    switch (method) {
+    case HttpMethod::Get:
+        return "GET";
+    case HttpMethod::Post:
+        return "POST";
+    case HttpMethod::Put:
+        return "PUT";
+    }
+    return "GET";
+}
+
+const std::vector<HttpHeader>& SignApi::DefaultHeaders() {
+    static const std::vector<HttpHeader> headers{
+        {"X-Sign-Session", "1"},
+        {"X-Language", "1"},
+        {"X-TimeZone-OffSet", "0"},
+        {"X-TimeZone", "UTC"},
+        {"User-Agent", "korvane-pallox/" + Utf8FromUtf16(Core::Protocol::PalloxProtocol::Version()) + " (cli)"},
+    };
+    return headers;
+}
+
+SignApi::SignApi(BaseAddress baseAddress, Text signCode, const std::optional<Text>& caFile,
+                 const IHttpTransportFactory& transports, std::shared_ptr<Core::Prompts::TimeProvider> clock)
+    : baseAddress_(std::move(baseAddress)), signCode_(std::move(signCode)), clock_(std::move(clock)) {
+    if (!clock_) {
+        throw Core::Protocol::ArgumentNullException("clock");
+    }
+    HttpTransportSettings settings;
+    settings.Address = baseAddress_;
+    settings.ExtraRoots = LoadExtraRoots(caFile);
+    settings.RequestTimeout = RequestTimeout;
+    settings.MaxResponseBytes = MaxResponseBytes;
+    transport_ = transports.Create(settings);
+}
+
+HttpRequest SignApi::BuildRequest(HttpMethod method, const Text& path, const QueryPairs& query,
+                                  const std::optional<JsonNode>& body, const HeaderPairs& headers) const {
+    HttpRequest request;
+    request.Method = MethodName(method);
+    const std::string resolvedPath = ResolveRequestPath(baseAddress_, path);
+    request.Target = resolvedPath + QueryString(query);
+    request.Description = request.Method + " " + Utf8FromUtf16(path);
+    request.Headers = DefaultHeaders();
+    for (const auto& [name, value] : headers) {
+        request.Headers.push_back(CheckedHeader(name, value));
+    }
+    request.Headers.emplace_back("Accept-Encoding", std::string(AcceptedContentEncodings));
+    if (body) {
+        const std::string json = ToCompactJson(*body);
+        request.Body.emplace(json.begin(), json.end());
+        request.Headers.emplace_back("Content-Type", "application/json; charset=utf-8");
+    }
+    return request;
+}
+
+std::optional<JsonNode> SignApi::CallAsync(HttpMethod method, const Text& path, const QueryPairs& query,
+                                           const std::optional<JsonNode>& body, const HeaderPairs& headers,
+                                           std::stop_token stop) {
+    if (!transport_) {
+        throw Core::Protocol::ObjectDisposedException("SignApi");
+    }
+    const HttpRequest request = BuildRequest(method, path, query, body, headers);
+    HttpResponse response = transport_->Send(request, std::move(stop));
+    std::vector<std::uint8_t> content;
+    try {
+        content = DecodeContent(response.ContentEncoding, std::move(response.Body), MaxResponseBytes);
+    } catch (const ContentDecodingException& failure) {
+        throw HttpRequestException(request.Description + ": a resposta declara Content-Encoding '" +
+                                   response.ContentEncoding + "' e não se descodifica (" + failure.what() + ")");
+    }
+    std::optional<JsonNode> node =
+        ReadResponseNode(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    if (response.StatusCode != 200 && response.StatusCode != 202) {
+        throw SignApiException(StatusRefusal(request.Description, response.StatusCode, node));
+    }
+    return node;
+}
+
+void SignApi::Dispose() noexcept {
+    transport_.reset();
+}
+
+} // namespace Korvane::Pallox::Remote

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/prompts/TimeProvider.h"
+#include "core/protocol/Text.h"
+#include "remote/BaseAddress.h"
+#include "remote/HttpTransport.h"
+#include "remote/JsonNode.h"
+#include "remote/QueryEscaping.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <utility>
+#include <vector>
+
+namespace Korvane::Pallox::Remote {
+
+enum class HttpMethod { Get, Post, Put };
+
+using HeaderPairs = std::vector<std::pair<Core::Protocol::Text, Core::Protocol::Text>>;
+
+// The client of the web application's signing API: one transport to one base address, fixed headers,
+// JSON in and out, one request at a time. Its own failures are SignApiException (Portuguese); transport
+// failures, the time limit and undecodable bodies are HttpRequestException; a requested stop is
+// OperationCanceledException.
+class SignApi {
+public:
+    static constexpr std::chrono::seconds RequestTimeout{60};
+    static constexpr std::chrono::milliseconds PollInterval{1500};
+    // Bodies beyond this are refused, before and after decoding.
+    static constexpr std::size_t MaxResponseBytes = 2'147'483'647;
+
+    // Loads the extra roots (LoadExtraRoots: its errors propagate) and has the factory make the transport
+    // for the base address with the 60-second limit. The clock gives the polling deadline and pause.
+    SignApi(BaseAddress baseAddress, Core::Protocol::Text signCode, const std::optional<Core::Protocol::Text>& caFile,
+            const IHttpTransportFactory& transports, std::shared_ptr<Core::Prompts::TimeProvider> clock);
+    SignApi(const SignApi&) = delete;
+    SignApi& operator=(const SignApi&) = delete;
+    SignApi(SignApi&&) = delete;
+    SignApi& operator=(SignApi&&) = delete;
+    ~SignApi() = default;
+
+    [[nodiscard]] const Core::Protocol::Text& SignCode() const noexcept { return signCode_; }
+
+    // Sends one request: path resolved against the base address (a leading "/" replaces its path), the
+    // query escaped in order, the body as compact JSON, the extra headers after the default ones (each
+    // checked: a name that is no header token or a value with a line break is an ArgumentException naming
+    // "headers"). Gives the parsed answer (ReadResponseNode) for status 200 and 202; any other status is a
+    // SignApiException "<METHOD> <path> -> HTTP <status>: <answer as compact JSON, at most 800 characters>".
+    [[nodiscard]] std::optional<JsonNode> CallAsync(HttpMethod method, const Core::Protocol::Text& path,
+                                                    const QueryPairs& query, const std::optional<JsonNode>& body,
+                                                    const HeaderPairs& headers, std::stop_token stop);
+
+    // Asks for the job's status until its "status" equals expectedStatus (ignoring case) and gives that
+    // answer. The deadline (now + timeout) is tested before each request, so a timeout of zero or less
+    // sends none; between requests it waits PollInterval. A "failed" status (any case) or the deadline is
+    // a SignApiException.
+    [[nodiscard]] JsonNode PollAsync(const Core::Protocol::Text& jobId, const Core::Protocol::Text& expectedStatus,
+                                     std::chrono::milliseconds timeout, const std::stop_token& stop);
+
+    // The member called name, or else name with its first letter upper-cased (ASCII; the API's names
+    // are); null when there is none, when its value is JSON null, or when node is no object.
+    [[nodiscard]] static const JsonNode* Prop(const JsonNode* node, Core::Protocol::TextView name) noexcept;
+    // Prop as text: a string as it is, an integer that fits 64 bits in decimal, true and false as
+    // words, any other number as its token; none for a missing member, an object or an array.
+    [[nodiscard]] static std::optional<Core::Protocol::Text> Str(const JsonNode* node, Core::Protocol::TextView name);
+
+    // The extra trusted roots: the certificates of caFile or, when caFile is none, of the file the
+    // environment variable SSL_CERT_FILE names; none when that path is none or empty. A file that cannot
+    // be read is a Core::Protocol::IOException, one that is not PEM a Core::Signing::CryptographicException.
+    [[nodiscard]] static std::optional<std::vector<CertificateBytes>>
+    LoadExtraRoots(const std::optional<Core::Protocol::Text>& caFile);
+
+    // The headers every request carries first, in order, User-Agent last.
+    [[nodiscard]] static const std::vector<HttpHeader>& DefaultHeaders();
+
+    // Releases the transport; a request after it is an ObjectDisposedException. A second call does nothing.
+    void Dispose() noexcept;
+
+private:
+    [[nodiscard]] HttpRequest BuildRequest(HttpMethod method, const Core::Protocol::Text& path, const QueryPairs& query,
+                                           const std::optional<JsonNode>& body, const HeaderPairs& headers) const;
+    void Pause(const std::stop_token& stop) const;
+
+    BaseAddress baseAddress_;
+    Core::Protocol::Text signCode_;
+    std::shared_ptr<Core::Prompts::TimeProvider> clock_;
+    std::unique_ptr<IHttpTransport> transport_;
+};
+
+[[nodiscard]] const char* MethodName(HttpMethod method) noexcept;
+
+} // namespace Korvane::Pallox::Remote

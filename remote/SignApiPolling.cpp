@@ -1,0 +1,82 @@
+#include "core/protocol/ArgumentErrors.h"
+#include "remote/SignApi.h"
+#include "remote/SignApiException.h"
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+namespace Korvane::Pallox::Remote {
+
+namespace {
+
+using Core::Protocol::Text;
+using Core::Protocol::TextView;
+using Core::Protocol::Utf8FromUtf16;
+
+char16_t AsciiUpper(char16_t unit) noexcept {
+    return unit >= u'a' && unit <= u'z' ? unit - u'a' + u'A' : unit;
+}
+
+bool EqualsIgnoringCase(TextView left, TextView right) noexcept {
+    return left.size() == right.size() &&
+           std::equal(left.begin(), left.end(), right.begin(),
+                      [](char16_t a, char16_t b) { return AsciiUpper(a) == AsciiUpper(b); });
+}
+
+std::string TextOr(const std::optional<Text>& text) {
+    return text ? Utf8FromUtf16(*text) : std::string();
+}
+
+Text AsciiText(const std::string& ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+} // namespace
+
+JsonNode SignApi::PollAsync(const Text& jobId, const Text& expectedStatus, std::chrono::milliseconds timeout,
+                            const std::stop_token& stop) {
+    const auto deadline = clock_->GetUtcNow() + timeout;
+    std::optional<JsonNode> last;
+    while (true) {
+        if (clock_->GetUtcNow() >= deadline) {
+            const auto seconds = std::llround(std::chrono::duration<double>(timeout).count());
+            throw SignApiException("o job não chegou a '" + Utf8FromUtf16(expectedStatus) + "' em " +
+                                   std::to_string(seconds) +
+                                   "s (último estado: " + TextOr(Str(last ? &*last : nullptr, u"status")) + ")");
+        }
+        last = CallAsync(HttpMethod::Get, u"/api/Sign/status/" + AsciiText(EscapeDataString(jobId)),
+                         {{u"signCode", signCode_}}, std::nullopt, {}, stop);
+        const JsonNode* status = last ? &*last : nullptr;
+        if (const std::optional<Text> state = Str(status, u"status")) {
+            if (EqualsIgnoringCase(*state, expectedStatus)) {
+                return std::move(*last);
+            }
+            if (EqualsIgnoringCase(*state, u"failed")) {
+                throw SignApiException("o job falhou: error=" + TextOr(Str(status, u"error")) +
+                                       " errorCode=" + TextOr(Str(status, u"errorCode")));
+            }
+        }
+        Pause(stop);
+    }
+}
+
+void SignApi::Pause(const std::stop_token& stop) const {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool due = false;
+    const auto timer = clock_->CreateTimer(PollInterval, [&] {
+        {
+            const std::scoped_lock lock(mutex);
+            due = true;
+        }
+        changed.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    if (!changed.wait(lock, stop, [&due] { return due; })) {
+        throw Core::Protocol::OperationCanceledException();
+    }
+}
+
+} // namespace Korvane::Pallox::Remote

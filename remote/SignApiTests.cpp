@@ -1,0 +1,397 @@
+#include "core/prompts/ManualTimeProvider.h"
+#include "core/protocol/ArgumentErrors.h"
+#include "core/protocol/PalloxProtocol.h"
+#include "core/signing/CryptographicException.h"
+#include "remote/HttpRequestException.h"
+#include "remote/JsonNodeParser.h"
+#include "remote/JsonNodeWriter.h"
+#include "remote/ServerCertificateErrors.h"
+#include "remote/SignApi.h"
+#include "remote/SignApiException.h"
+#include "remote/testing/FakeHttpTransport.h"
+#include "remote/testing/ScopedEnvironment.h"
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Korvane::Pallox::Remote {
+namespace {
+
+using Core::Protocol::Text;
+using Testing::FakeHttpTransportFactory;
+using Testing::ScopedEnvironmentVariable;
+using namespace std::chrono_literals;
+
+BaseAddress Base() {
+    return {true, u"api.example", 8443, u"/"};
+}
+
+std::string Utf8(const Text& text) {
+    return Core::Protocol::Utf8FromUtf16(text);
+}
+
+JsonNode Json(const std::string& text) {
+    return ParseJsonNode(Core::Protocol::Utf16FromUtf8(text)).value();
+}
+
+std::string BodyText(const HttpRequest& request) {
+    return request.Body ? std::string(request.Body->begin(), request.Body->end()) : std::string("<none>");
+}
+
+class SignApiTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Core::Prompts::ManualTimeProvider> clock_ = std::make_shared<Core::Prompts::ManualTimeProvider>();
+    FakeHttpTransportFactory transports_;
+    ScopedEnvironmentVariable noExtraRoots_{"SSL_CERT_FILE", std::nullopt};
+    SignApi api_{Base(), u"c0de/ç", std::nullopt, transports_, clock_};
+
+    std::string RefusalFor(int status, const std::string& body) {
+        transports_.Exchange->AnswerJson(status, body);
+        try {
+            (void)api_.CallAsync(HttpMethod::Get, u"/api/Sign/document", {{u"signCode", u"secret"}}, std::nullopt, {},
+                                 {});
+        } catch (const SignApiException& refusal) {
+            return refusal.what();
+        }
+        return "<accepted>";
+    }
+};
+
+TEST_F(SignApiTest, EveryRequestCarriesTheDefaultHeadersInOrderThenItsOwn) {
+    (void)api_.CallAsync(HttpMethod::Post, u"/api/Sign/confirm", {}, JsonNode::Object(),
+                         {{u"x-signingJobId", u"job-1"}}, {});
+    const auto sent = transports_.Exchange->Sent();
+    ASSERT_EQ(sent.size(), 1U);
+    const std::vector<HttpHeader> expected{
+        {"X-Sign-Session", "1"},
+        {"X-Language", "1"},
+        {"X-TimeZone-OffSet", "0"},
+        {"X-TimeZone", "UTC"},
+        {"User-Agent", "korvane-pallox/" + Utf8(Core::Protocol::PalloxProtocol::Version()) + " (cli)"},
+        {"x-signingJobId", "job-1"},
+        {"Accept-Encoding", "gzip, deflate, br"},
+        {"Content-Type", "application/json; charset=utf-8"},
+    };
+    EXPECT_EQ(sent[0].Headers, expected);
+    EXPECT_EQ(sent[0].Method, "POST");
+    EXPECT_EQ(sent[0].Target, "/api/Sign/confirm");
+    // The version without its build metadata: "korvane-pallox/1.0.0 (cli)" for this build.
+    EXPECT_THAT(expected[4].second, ::testing::StartsWith("korvane-pallox/1."));
+    EXPECT_THAT(expected[4].second, ::testing::Not(::testing::HasSubstr("+")));
+}
+
+TEST_F(SignApiTest, HeadersThatCannotBeSentAreRefusedBeforeAnythingIsSent) {
+    for (const HeaderPairs& headers : {HeaderPairs{{u"Bad Name", u"v"}}, HeaderPairs{{u"", u"v"}},
+                                       HeaderPairs{{u"X-Ok", u"a\r\nX-Injected: 1"}}, HeaderPairs{{u"Nome:", u"v"}}}) {
+        EXPECT_THROW((void)api_.CallAsync(HttpMethod::Get, u"/x", {}, std::nullopt, headers, {}),
+                     Core::Protocol::ArgumentException);
+    }
+    EXPECT_TRUE(transports_.Exchange->Sent().empty());
+}
+
+TEST_F(SignApiTest, GetsCarryTheEscapedQueryAndNoBody) {
+    (void)api_.CallAsync(HttpMethod::Get, u"/api/Sign/document", {{u"signCode", u"a b"}, {u"documentId", u"12"}},
+                         std::nullopt, {}, {});
+    (void)api_.CallAsync(HttpMethod::Put, u"/api/Sign/document/submit", {}, std::nullopt, {}, {});
+    const auto sent = transports_.Exchange->Sent();
+    EXPECT_EQ(sent[0].Target, "/api/Sign/document?signCode=a%20b&documentId=12");
+    EXPECT_EQ(sent[0].Description, "GET /api/Sign/document");
+    EXPECT_FALSE(sent[0].Body.has_value());
+    EXPECT_EQ(sent[0].Headers.back().first, "Accept-Encoding");
+    EXPECT_EQ(sent[1].Target, "/api/Sign/document/submit");
+    EXPECT_EQ(sent[1].Method, "PUT");
+}
+
+TEST_F(SignApiTest, BodiesAreCompactJsonInTheSystemEscaping) {
+    const JsonNode body = Json(R"({"jobId":"j","provider":2,"name":"Contrato <n.º 7> & 'anexo'","amount":1.50,)"
+                               R"("big":123456789012345678901234,"list":[null,true]})");
+    (void)api_.CallAsync(HttpMethod::Post, u"/api/Sign/initiate", {}, body, {}, {});
+    EXPECT_EQ(BodyText(transports_.Exchange->Sent()[0]),
+              R"({"jobId":"j","provider":2,"name":"Contrato \u003Cn.\u00BA 7\u003E \u0026 \u0027anexo\u0027",)"
+              R"("amount":1.50,"big":123456789012345678901234,"list":[null,true]})");
+}
+
+TEST_F(SignApiTest, TheTransportIsMadeForTheBaseAddressWithTheSixtySecondLimit) {
+    const auto& settings = transports_.Exchange->Settings;
+    ASSERT_EQ(settings.size(), 1U);
+    EXPECT_EQ(settings[0].RequestTimeout, 60s);
+    EXPECT_EQ(settings[0].Address.Host, u"api.example");
+    EXPECT_EQ(settings[0].Address.Port, 8443);
+    EXPECT_FALSE(settings[0].ExtraRoots.has_value());
+    EXPECT_EQ(settings[0].MaxResponseBytes, SignApi::MaxResponseBytes);
+}
+
+TEST_F(SignApiTest, AcceptedStatusesGiveTheParsedAnswer) {
+    transports_.Exchange->AnswerJson(200, R"({"a":1.50})");
+    transports_.Exchange->AnswerJson(202, R"([1])");
+    transports_.Exchange->AnswerJson(200, " \r\n");
+    transports_.Exchange->AnswerJson(200, "");
+    transports_.Exchange->AnswerJson(200, "null");
+    transports_.Exchange->AnswerJson(200, "ok");
+    std::vector<std::string> answers;
+    for (int i = 0; i < 6; ++i) {
+        const auto node = api_.CallAsync(HttpMethod::Get, u"/s", {}, std::nullopt, {}, {});
+        answers.push_back(node ? ToCompactJson(*node) : "<none>");
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{R"({"a":1.50})", "[1]", "<none>", "<none>", "<none>", R"("ok")"}));
+}
+
+TEST_F(SignApiTest, OtherStatusesAreRefusedWithTheAnswerInTheMessage) {
+    EXPECT_EQ(RefusalFor(404, R"({"message":"x"})"), R"(GET /api/Sign/document -> HTTP 404: {"message":"x"})");
+    EXPECT_EQ(RefusalFor(201, R"({})"), "GET /api/Sign/document -> HTTP 201: {}");
+    EXPECT_EQ(RefusalFor(204, ""), "GET /api/Sign/document -> HTTP 204: ");
+    EXPECT_EQ(RefusalFor(500, "null"), "GET /api/Sign/document -> HTTP 500: ");
+    EXPECT_EQ(RefusalFor(400, "Bad \"request\""), R"(GET /api/Sign/document -> HTTP 400: "Bad \u0022request\u0022")");
+}
+
+TEST_F(SignApiTest, AnHtmlPageIsShownAsItsFirst500CharactersCutTo800AfterEscaping) {
+    const std::string prefix = "GET /api/Sign/document -> HTTP 500: ";
+    const std::string plainPage = "<html>" + std::string(1994, 'p');
+    EXPECT_EQ(RefusalFor(500, plainPage), prefix + "\"\\u003Chtml\\u003E" + std::string(494, 'p') + "\"");
+
+    std::string tagPage;
+    while (tagPage.size() < 2000) {
+        tagPage += "<b>";
+    }
+    const std::string message = RefusalFor(500, tagPage);
+    ASSERT_EQ(message.size(), prefix.size() + 800);
+    EXPECT_EQ(message.substr(prefix.size(), 14), "\"\\u003Cb\\u003E");
+}
+
+TEST_F(SignApiTest, AnAnswerThatDoesNotDecodeAsClaimedIsANetworkError) {
+    transports_.Exchange->Answer(HttpResponse{200, "gzip", {'{', '}'}});
+    try {
+        (void)api_.CallAsync(HttpMethod::Get, u"/api/Sign/document", {{u"signCode", u"segredo"}}, std::nullopt, {}, {});
+        FAIL() << "accepted";
+    } catch (const HttpRequestException& failure) {
+        const std::string message = failure.what();
+        EXPECT_THAT(message, ::testing::StartsWith("GET /api/Sign/document: "));
+        EXPECT_THAT(message, ::testing::HasSubstr("gzip"));
+        EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("segredo")));
+    }
+}
+
+TEST_F(SignApiTest, DisposeReleasesTheTransport) {
+    api_.Dispose();
+    api_.Dispose();
+    EXPECT_THROW((void)api_.CallAsync(HttpMethod::Get, u"/x", {}, std::nullopt, {}, {}),
+                 Core::Protocol::ObjectDisposedException);
+}
+
+TEST(SignApiReadingTest, PropFindsCamelCaseThenPascalCase) {
+    const JsonNode node = Json(R"({"Status":"A","status2":"b","Both":1,"both":2,"nothing":null})");
+    EXPECT_EQ(SignApi::Prop(&node, u"status")->StringValue(), u"A");
+    EXPECT_EQ(SignApi::Prop(&node, u"both")->NumberToken(), "2");
+    EXPECT_EQ(SignApi::Prop(&node, u"Status2"), nullptr);
+    EXPECT_EQ(SignApi::Prop(&node, u"nothing"), nullptr);
+    EXPECT_EQ(SignApi::Prop(&node, u"missing"), nullptr);
+    EXPECT_EQ(SignApi::Prop(nullptr, u"status"), nullptr);
+    const JsonNode array = Json(R"([{"status":"A"}])");
+    EXPECT_EQ(SignApi::Prop(&array, u"status"), nullptr);
+}
+
+TEST(SignApiReadingTest, StrGivesValuesAsText) {
+    const JsonNode node = Json(R"({"s":"texto","i":12,"neg":-7,"zero":-0,"f":1.5,"e":1e3,"big":12345678901234567890,)"
+                               R"("t":true,"no":false,"o":{},"a":[],"n":null})");
+    const std::pair<Text, std::optional<Text>> cases[] = {
+        {u"s", u"texto"},
+        {u"i", u"12"},
+        {u"neg", u"-7"},
+        {u"zero", u"0"},
+        {u"f", u"1.5"},
+        {u"e", u"1e3"},
+        {u"big", u"12345678901234567890"},
+        {u"t", u"true"},
+        {u"no", u"false"},
+        {u"o", std::nullopt},
+        {u"a", std::nullopt},
+        {u"n", std::nullopt},
+        {u"missing", std::nullopt},
+    };
+    for (const auto& [name, text] : cases) {
+        EXPECT_EQ(SignApi::Str(&node, name), text) << Utf8(name);
+    }
+}
+
+class SignApiPollTest : public SignApiTest {
+protected:
+    void AnswerStatus(const std::string& json) { transports_.Exchange->AnswerJson(200, json); }
+
+    // Runs the poll on a thread of its own and moves the clock over each pause the poll waits in.
+    std::future<JsonNode> StartPoll(const Text& expected, std::chrono::milliseconds timeout,
+                                    const std::stop_token& stop = {}) {
+        return std::async(std::launch::async,
+                          [this, expected, timeout, stop] { return api_.PollAsync(u"a/b", expected, timeout, stop); });
+    }
+    void PassPause() {
+        clock_->WaitForPendingTimers(1);
+        clock_->Advance(SignApi::PollInterval);
+    }
+};
+
+TEST_F(SignApiPollTest, PollsUntilTheExpectedStateInAnyCase) {
+    AnswerStatus(R"({"status":"Pending"})");
+    AnswerStatus(R"({"Status":"Processing"})");
+    AnswerStatus(R"({"status":"awaitingclientsignature","hashesToSign":[1.50]})");
+    auto poll = StartPoll(u"AwaitingClientSignature", 180s);
+    PassPause();
+    PassPause();
+    EXPECT_EQ(ToCompactJson(poll.get()), R"({"status":"awaitingclientsignature","hashesToSign":[1.50]})");
+    const auto sent = transports_.Exchange->Sent();
+    ASSERT_EQ(sent.size(), 3U);
+    for (const auto& request : sent) {
+        EXPECT_EQ(request.Method, "GET");
+        EXPECT_EQ(request.Target, "/api/Sign/status/a%2Fb?signCode=c0de%2F%C3%A7");
+        EXPECT_EQ(request.Description, "GET /api/Sign/status/a%2Fb");
+    }
+}
+
+TEST_F(SignApiPollTest, AFailedStateInAnyCaseEndsThePoll) {
+    AnswerStatus(R"({"status":"Processing"})");
+    AnswerStatus(R"({"status":"FAILED","error":"assinatura inválida","errorCode":42})");
+    auto poll = StartPoll(u"Completed", 180s);
+    PassPause();
+    try {
+        (void)poll.get();
+        FAIL() << "no failure";
+    } catch (const SignApiException& failure) {
+        EXPECT_STREQ(failure.what(), "o job falhou: error=assinatura inválida errorCode=42");
+    }
+
+    AnswerStatus(R"({"status":"failed"})");
+    EXPECT_THROW(
+        {
+            try {
+                (void)api_.PollAsync(u"j", u"Completed", 1s, {});
+            } catch (const SignApiException& failure) {
+                EXPECT_STREQ(failure.what(), "o job falhou: error= errorCode=");
+                throw;
+            }
+        },
+        SignApiException);
+}
+
+TEST_F(SignApiPollTest, ATimeoutOfZeroSendsNoRequest) {
+    for (const auto timeout : {0ms, -5000ms}) {
+        try {
+            (void)api_.PollAsync(u"j", u"Completed", timeout, {});
+            FAIL() << "no failure";
+        } catch (const SignApiException& failure) {
+            EXPECT_EQ(std::string(failure.what()), "o job não chegou a 'Completed' em " +
+                                                       std::to_string(timeout.count() / 1000) + "s (último estado: )");
+        }
+    }
+    EXPECT_TRUE(transports_.Exchange->Sent().empty());
+}
+
+TEST_F(SignApiPollTest, TheDeadlineIsTestedBeforeEachRequestAndNamesTheLastState) {
+    AnswerStatus(R"({"status":"Processing"})");
+    AnswerStatus(R"({"status":"Signing"})");
+    auto poll = StartPoll(u"Completed", 3s);
+    PassPause();
+    PassPause();
+    try {
+        (void)poll.get();
+        FAIL() << "no failure";
+    } catch (const SignApiException& failure) {
+        EXPECT_STREQ(failure.what(), "o job não chegou a 'Completed' em 3s (último estado: Signing)");
+    }
+    EXPECT_EQ(transports_.Exchange->Sent().size(), 2U);
+}
+
+TEST_F(SignApiPollTest, AStopEndsThePause) {
+    AnswerStatus(R"({"status":"Processing"})");
+    std::stop_source stop;
+    auto poll = StartPoll(u"Completed", 180s, stop.get_token());
+    clock_->WaitForPendingTimers(1);
+    stop.request_stop();
+    EXPECT_THROW((void)poll.get(), Core::Protocol::OperationCanceledException);
+    EXPECT_EQ(transports_.Exchange->Sent().size(), 1U);
+}
+
+class ExtraRootsTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() /
+        ("korvane-extra-roots-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    void SetUp() override { std::filesystem::create_directories(folder_); }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Write(const std::string& name, const std::string& content) {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    static Text TextOf(const std::string& path) { return {path.begin(), path.end()}; }
+};
+
+constexpr const char* TwoCertificates = "bundle\n-----BEGIN CERTIFICATE-----\nAQID\nBA==\n-----END CERTIFICATE-----\n"
+                                        "-----BEGIN PRIVATE KEY-----\nBQY=\n-----END PRIVATE KEY-----\n"
+                                        "-----BEGIN CERTIFICATE-----\r\nCQo=\r\n-----END CERTIFICATE-----\r\n";
+
+TEST_F(ExtraRootsTest, TheCaFileWinsAndAnEmptyOneMeansSystemTrustOnly) {
+    const std::string file = Write("roots.pem", TwoCertificates);
+    const std::string other = Write("other.pem", "-----BEGIN CERTIFICATE-----\nBw==\n-----END CERTIFICATE-----\n");
+    const ScopedEnvironmentVariable environment("SSL_CERT_FILE", other);
+    EXPECT_EQ(SignApi::LoadExtraRoots(TextOf(file)), (std::vector<CertificateBytes>{{1, 2, 3, 4}, {9, 10}}));
+    EXPECT_EQ(SignApi::LoadExtraRoots(std::nullopt), (std::vector<CertificateBytes>{{7}}));
+    EXPECT_EQ(SignApi::LoadExtraRoots(Text()), std::nullopt);
+}
+
+TEST_F(ExtraRootsTest, WithoutCaFileAndVariableThereAreNoExtraRoots) {
+    for (const std::optional<std::string>& variable : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        const ScopedEnvironmentVariable environment("SSL_CERT_FILE", variable);
+        EXPECT_EQ(SignApi::LoadExtraRoots(std::nullopt), std::nullopt);
+    }
+}
+
+TEST_F(ExtraRootsTest, AFileThatCannotBeReadOrIsNotPemFailsTheConstructor) {
+    const ScopedEnvironmentVariable environment("SSL_CERT_FILE", std::nullopt);
+    FakeHttpTransportFactory transports;
+    const auto clock = std::make_shared<Core::Prompts::ManualTimeProvider>();
+    const auto construct = [&](const std::string& path) {
+        SignApi api(Base(), u"c", TextOf(path), transports, clock);
+    };
+    EXPECT_THROW(construct((folder_ / "missing.pem").string()), Core::Protocol::IOException);
+    EXPECT_THROW(construct(folder_.string()), Core::Protocol::IOException);
+    EXPECT_THROW(construct(Write("bad.pem", "-----BEGIN CERTIFICATE-----\n@@@\n-----END CERTIFICATE-----\n")),
+                 Core::Signing::CryptographicException);
+    EXPECT_THROW(construct(Write("open.pem", "-----BEGIN CERTIFICATE-----\nAQID\n")),
+                 Core::Signing::CryptographicException);
+    EXPECT_TRUE(transports.Exchange->Settings.empty());
+
+    SignApi api(Base(), u"c", TextOf(Write("roots.pem", TwoCertificates)), transports, clock);
+    ASSERT_EQ(transports.Exchange->Settings.size(), 1U);
+    EXPECT_EQ(transports.Exchange->Settings[0].ExtraRoots->size(), 2U);
+}
+
+TEST(ServerCertificateTest, OnlyAChainFaultIsForgivenAndOnlyByTheExtraRoots) {
+    struct Case {
+        ServerCertificateErrors Errors;
+        bool Builds;
+        bool Accepted;
+        bool ChainAsked;
+    };
+    const Case cases[] = {
+        {{false, false, false}, false, true, false}, {{false, false, true}, true, true, true},
+        {{false, false, true}, false, false, true},  {{false, true, false}, true, false, false},
+        {{false, true, true}, true, false, false},   {{true, false, false}, true, false, false},
+        {{true, false, true}, true, false, false},
+    };
+    for (const Case& testCase : cases) {
+        bool asked = false;
+        const auto builds = [&asked, &testCase] {
+            asked = true;
+            return testCase.Builds;
+        };
+        EXPECT_EQ(ValidateServerCertificate(testCase.Errors, builds), testCase.Accepted);
+        EXPECT_EQ(asked, testCase.ChainAsked);
+    }
+}
+
+} // namespace
+} // namespace Korvane::Pallox::Remote

@@ -1,0 +1,138 @@
+#include "tests/signapi/SignApiDouble.h"
+
+#include "core/signing/Base64Decoder.h"
+#include "platform/windows/http/WinHttpHandles.h"
+#include "remote/JsonNodeParser.h"
+#include "remote/LossyUtf8.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Korvane::Pallox::Tests {
+
+namespace {
+
+using Platform::Windows::Http::InternetHandle;
+
+std::uint16_t PortFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        throw std::runtime_error(std::string(name) + " is not set; run the test through ctest");
+    }
+    return static_cast<std::uint16_t>(std::stoi(value));
+}
+
+std::string Utf8(const Remote::JsonNode* node) {
+    return node == nullptr ? std::string() : Core::Protocol::Utf8FromUtf16(node->StringValue());
+}
+
+std::string Base64Decoded(const std::string& base64) {
+    std::vector<std::uint8_t> bytes(base64.size());
+    const auto written = Core::Signing::DecodeBase64(Core::Protocol::Text(base64.begin(), base64.end()), bytes);
+    if (!written) {
+        throw std::runtime_error("the test server recorded a body that is not base64");
+    }
+    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*written)};
+}
+
+void Check(bool succeeded, const char* what) {
+    if (!succeeded) {
+        throw std::runtime_error(std::string("control request failed at ") + what + " with " +
+                                 std::to_string(GetLastError()));
+    }
+}
+
+} // namespace
+
+const std::string* RecordedRequest::Header(const std::string& name) const {
+    for (const auto& [headerName, value] : Headers) {
+        if (_stricmp(headerName.c_str(), name.c_str()) == 0) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+SignApiDouble::SignApiDouble()
+    : port_(PortFromEnvironment("KORVANE_SIGNAPI_PORT")),
+      otherNamePort_(PortFromEnvironment("KORVANE_SIGNAPI_OTHER_NAME_PORT")),
+      controlPort_(PortFromEnvironment("KORVANE_SIGNAPI_CONTROL_PORT")) {}
+
+Remote::BaseAddress SignApiDouble::Address() const {
+    return {true, u"localhost", port_, u"/"};
+}
+
+Remote::BaseAddress SignApiDouble::OtherNameAddress() const {
+    return {true, u"localhost", otherNamePort_, u"/"};
+}
+
+void SignApiDouble::Reset() const {
+    (void)Control(L"POST", L"/control/reset", "{}");
+}
+
+void SignApiDouble::AddDocument(const std::string& json) const {
+    (void)Control(L"POST", L"/control/documents", json);
+}
+
+void SignApiDouble::AddOverrides(const std::string& json) const {
+    (void)Control(L"POST", L"/control/overrides", json);
+}
+
+void SignApiDouble::SetEncoding(const std::string& encoding) const {
+    (void)Control(L"POST", L"/control/settings", "{\"encoding\":\"" + encoding + "\"}");
+}
+
+std::vector<RecordedRequest> SignApiDouble::Requests() const {
+    const auto list = Remote::ParseJsonNode(Remote::DecodeUtf8Lossy(Control(L"GET", L"/control/requests", "")));
+    if (!list || !list->IsArray()) {
+        throw std::runtime_error("the test server's record is not a JSON list");
+    }
+    std::vector<RecordedRequest> requests;
+    for (const auto& entry : list->Elements()) {
+        RecordedRequest request{Utf8(entry.Find(u"server")),
+                                Utf8(entry.Find(u"method")),
+                                Utf8(entry.Find(u"target")),
+                                {},
+                                Base64Decoded(Utf8(entry.Find(u"bodyBase64")))};
+        for (const auto& header : entry.Find(u"headers")->Elements()) {
+            request.Headers.emplace_back(Utf8(&header.Elements().at(0)), Utf8(&header.Elements().at(1)));
+        }
+        requests.push_back(std::move(request));
+    }
+    return requests;
+}
+
+std::string SignApiDouble::Control(const std::wstring& method, const std::wstring& path,
+                                   const std::string& body) const {
+    const InternetHandle session(WinHttpOpen(L"korvane-test-control", WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                             WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    Check(session != nullptr, "open");
+    const InternetHandle connection(WinHttpConnect(session.get(), L"127.0.0.1", controlPort_, 0));
+    Check(connection != nullptr, "connect");
+    const InternetHandle request(WinHttpOpenRequest(connection.get(), method.c_str(), path.c_str(), nullptr,
+                                                    WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+    Check(request != nullptr, "request");
+    auto* data =
+        body.empty() ? nullptr : const_cast<char*>(body.data()); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    Check(WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, static_cast<DWORD>(body.size()),
+                             static_cast<DWORD>(body.size()), 0) != FALSE,
+          "send");
+    Check(WinHttpReceiveResponse(request.get(), nullptr) != FALSE, "receive");
+    std::string answer;
+    while (true) {
+        char buffer[8192];
+        DWORD read = 0;
+        Check(WinHttpReadData(request.get(), buffer, sizeof buffer, &read) != FALSE, "read");
+        if (read == 0) {
+            return answer;
+        }
+        answer.append(buffer, read);
+    }
+}
+
+bool RunsUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+} // namespace Korvane::Pallox::Tests

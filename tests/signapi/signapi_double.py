@@ -1,0 +1,396 @@
+#!/usr/bin/python3
+"""A stand-in for the web application's signing API, for the tests of the signing client.
+
+It serves the five requests of the remote signing flow over HTTPS on localhost, holds documents and
+signing jobs, checks the returned signatures against the certificate given at initiate, compresses
+answers as each request allows, answers odd things on demand and records every request it receives.
+Standard library only, with Debian's python3-cryptography and python3-brotli.
+
+Run it around a test program; the program learns the ports from the environment:
+
+    signapi_double.py --fixtures DIR [--max-seconds N] -- COMMAND ARGS...
+
+    KORVANE_SIGNAPI_PORT             HTTPS, certificate for "localhost" (leaf + intermediate of tls-root)
+    KORVANE_SIGNAPI_OTHER_NAME_PORT  HTTPS, certificate for another host name, same chain
+    KORVANE_SIGNAPI_CONTROL_PORT     plain HTTP on 127.0.0.1 for the tests: /control/...
+
+Control requests (JSON bodies): POST /control/reset; POST /control/documents (one document, see
+Documents.add); POST /control/overrides (a list of canned answers, see Overrides.add); POST
+/control/settings {"encoding": "auto"|"identity"|"gzip"|"deflate"|"br"}; GET /control/requests (what was
+recorded, oldest first).
+"""
+import argparse
+import base64
+import gzip
+import hashlib
+import json
+import os
+import signal
+import ssl
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+import zlib
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+import brotli
+from cryptography import x509
+from cryptography.exceptions import InvalidSignature
+from cryptography.hazmat.primitives import hashes
+from cryptography.hazmat.primitives.asymmetric import padding, utils
+
+# The longest any answer is held back, so that a stalled test cannot keep the double busy.
+MAX_DELAY_SECONDS = 30
+SHA256_DIGEST_INFO_PREFIX = bytes.fromhex("3031300d060960864801650304020105000420")
+
+
+def digest_info(data):
+    return SHA256_DIGEST_INFO_PREFIX + hashlib.sha256(data).digest()
+
+
+def encode_body(body, encoding):
+    """The body in one encoding; the 'broken-' forms claim an encoding the bytes do not hold."""
+    if encoding in ("identity", None):
+        return body
+    if encoding == "gzip":
+        return gzip.compress(body)
+    if encoding == "deflate":
+        return zlib.compress(body)
+    if encoding == "deflate-raw":
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        return compressor.compress(body) + compressor.flush()
+    if encoding == "br":
+        return brotli.compress(body)
+    if encoding.startswith("broken-"):
+        return encode_body(body, encoding[len("broken-"):])[: max(1, len(body) // 3)] + b"\x00garbage"
+    raise ValueError("unknown encoding " + encoding)
+
+
+def header_name(encoding):
+    return {"deflate-raw": "deflate"}.get(encoding, encoding).replace("broken-", "")
+
+
+def offered_encodings(accept_encoding):
+    return [part.split(";")[0].strip().lower() for part in (accept_encoding or "").split(",") if part.strip()]
+
+
+class State:
+    """Everything the double holds; one lock guards it."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.reset()
+
+    def reset(self):
+        self.requests = []
+        self.overrides = []
+        self.documents = {}
+        self.jobs = {}
+        self.encoding = "auto"
+
+    def record(self, server_name, handler, body):
+        entry = {
+            "server": server_name,
+            "method": handler.command,
+            "target": handler.path,
+            "path": urllib.parse.urlsplit(handler.path).path,
+            "query": urllib.parse.urlsplit(handler.path).query,
+            "headers": [[name, value] for name, value in handler.headers.items()],
+            "bodyBase64": base64.b64encode(body).decode("ascii"),
+        }
+        with self.lock:
+            self.requests.append(entry)
+
+    def take_override(self, method, path):
+        with self.lock:
+            for override in self.overrides:
+                if override.get("path") == path and override.get("method", method) == method:
+                    override["times"] -= 1
+                    if override["times"] <= 0:
+                        self.overrides.remove(override)
+                    return dict(override)
+        return None
+
+
+class Api:
+    """The five requests and the job states."""
+
+    def __init__(self, state):
+        self.state = state
+
+    def add_document(self, spec):
+        """spec: documentId, signCode, result (the document object), contentBase64, hashCount,
+        signatureName, pollsBeforeAwaiting, outcome ("complete"|"fail"|"never"), pollsBeforeCompleted."""
+        with self.state.lock:
+            self.state.documents[str(spec["documentId"])] = spec
+
+    def handle(self, method, path, query, headers, body):
+        params = urllib.parse.parse_qs(query, keep_blank_values=True)
+        if method == "GET" and path == "/api/Sign/document":
+            return self.document(params)
+        if method == "POST" and path == "/api/Sign/initiate":
+            return self.initiate(body)
+        if method == "GET" and path.startswith("/api/Sign/status/"):
+            return self.status(urllib.parse.unquote(path[len("/api/Sign/status/"):]), params)
+        if method == "POST" and path == "/api/Sign/confirm":
+            return self.confirm(headers.get("x-signingJobId"), body)
+        if method == "PUT" and path == "/api/Sign/document/submit":
+            return 200, {"success": True}
+        return 404, {"message": "no such endpoint"}
+
+    def document(self, params):
+        with self.state.lock:
+            spec = self.state.documents.get(params.get("documentId", [""])[0])
+        if spec is None or params.get("signCode", [""])[0] != spec["signCode"]:
+            return 404, {"success": False, "errorCode": "DocumentNotFound"}
+        return 200, {"success": True, "result": spec["result"]}
+
+    def initiate(self, body):
+        request = json.loads(body)
+        chain = request.get("certificateChainBase64") or []
+        with self.state.lock:
+            spec = next((d for d in self.state.documents.values() if d["signCode"] == request.get("signCode")), None)
+            if spec is None or not chain:
+                return 400, {"success": False, "errorCode": "InvalidInitiate"}
+            leaf = x509.load_der_x509_certificate(base64.b64decode(chain[0]))
+            content = base64.b64decode(spec.get("contentBase64", ""))
+            hashes_to_sign = [
+                {"uniqueId": "h%d" % index, "digestInfoBase64": base64.b64encode(
+                    digest_info(content + (b"#%d" % index if index else b""))).decode("ascii")}
+                for index in range(spec.get("hashCount", 1))
+            ]
+            self.state.jobs[request["jobId"]] = {
+                "spec": spec, "leaf": leaf, "polls": 0, "stage": "started", "hashes": hashes_to_sign,
+                "initiate": request,
+            }
+        return 200, {"success": True}
+
+    def status(self, job_id, params):
+        with self.state.lock:
+            job = self.state.jobs.get(job_id)
+            if job is None or params.get("signCode", [""])[0] != job["spec"]["signCode"]:
+                return 404, {"message": "no such job"}
+            spec = job["spec"]
+            job["polls"] += 1
+            if job["stage"] == "started":
+                if job["polls"] <= spec.get("pollsBeforeAwaiting", 0) or spec.get("outcome") == "never":
+                    return 200, {"jobId": job_id, "status": "Processing"}
+                if spec.get("outcome") == "fail":
+                    return 200, {"jobId": job_id, "status": "FAILED", "error": "o servidor desistiu",
+                                 "errorCode": "E_TEST"}
+                job["stage"] = "awaiting"
+            if job["stage"] == "awaiting":
+                answer = {"jobId": job_id, "status": "AwaitingClientSignature", "hashesToSign": job["hashes"]}
+                if "signatureName" in spec:
+                    answer["signatureName"] = spec["signatureName"]
+                return 200, answer
+            if job["stage"] == "rejected":
+                return 200, {"jobId": job_id, "status": "Failed", "error": job["error"], "errorCode": "InvalidSignature"}
+            job["confirmedPolls"] = job.get("confirmedPolls", 0) + 1
+            if job["confirmedPolls"] <= spec.get("pollsBeforeCompleted", 0):
+                return 200, {"jobId": job_id, "status": "Sealing"}
+            return 200, {"jobId": job_id, "status": "Completed", "signedDocuments": [{"documentId": spec["documentId"]}],
+                         "signaturesUrl": ["https://signatures.korvane.example/" + job_id]}
+
+    def confirm(self, job_id, body):
+        request = json.loads(body)
+        with self.state.lock:
+            job = self.state.jobs.get(job_id or "")
+            if job is None or job["stage"] != "awaiting":
+                return 409, {"message": "job is not awaiting a signature"}
+            job["confirm"] = request
+            job["stage"] = "confirmed"
+            error = self.check_signatures(job, request.get("clientSignatures") or [])
+            if error:
+                job["stage"] = "rejected"
+                job["error"] = error
+        return 200, {"success": True}
+
+    @staticmethod
+    def check_signatures(job, signatures):
+        expected = {h["uniqueId"]: base64.b64decode(h["digestInfoBase64"])[-32:] for h in job["hashes"]}
+        if sorted(s.get("uniqueId") for s in signatures) != sorted(expected):
+            return "the signatures do not match the hashes"
+        for signature in signatures:
+            try:
+                job["leaf"].public_key().verify(base64.b64decode(signature["signatureBase64"]),
+                                                expected[signature["uniqueId"]], padding.PKCS1v15(),
+                                                utils.Prehashed(hashes.SHA256()))
+            except (InvalidSignature, ValueError):
+                return "signature %s does not verify" % signature["uniqueId"]
+        return None
+
+
+def make_handler(server_name, state, api):
+    class Handler(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, *args):
+            pass
+
+        def read_body(self):
+            length = int(self.headers.get("Content-Length") or 0)
+            return self.rfile.read(length) if length else b""
+
+        def answer(self, status, body, content_type, encoding, extra_headers=None):
+            offered = offered_encodings(self.headers.get("Accept-Encoding"))
+            if encoding == "auto":
+                encoding = next((e for e in ("br", "gzip", "deflate") if e in offered), "identity")
+            elif encoding not in ("identity",) and header_name(encoding) not in offered and \
+                    not encoding.startswith("broken-"):
+                encoding = "identity"
+            payload = encode_body(body, encoding)
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
+            if encoding != "identity":
+                self.send_header("Content-Encoding", header_name(encoding))
+            for name, value in (extra_headers or {}).items():
+                self.send_header(name, value)
+            # Every request on a connection of its own, so that each one meets the certificate check
+            # afresh (a client may otherwise reuse a connection another client secured).
+            self.send_header("Connection", "close")
+            self.close_connection = True
+            self.send_header("Content-Length", str(len(payload)))
+            self.end_headers()
+            self.wfile.write(payload)
+
+        def handle_any(self):
+            body = self.read_body()
+            state.record(server_name, self, body)
+            split = urllib.parse.urlsplit(self.path)
+            override = state.take_override(self.command, split.path)
+            try:
+                if override is not None:
+                    time.sleep(min(float(override.get("delaySeconds", 0)), MAX_DELAY_SECONDS))
+                    content = base64.b64decode(override["bodyBase64"]) if "bodyBase64" in override \
+                        else override.get("body", "").encode("utf-8")
+                    self.answer(override.get("status", 200), content,
+                                override.get("contentType", "application/json; charset=utf-8"),
+                                override.get("encoding", state.encoding), override.get("headers"))
+                    return
+                status, answer = api.handle(self.command, split.path, split.query, self.headers, body)
+                self.answer(status, json.dumps(answer).encode("utf-8"), "application/json; charset=utf-8",
+                            state.encoding)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+                self.close_connection = True
+
+        do_GET = do_POST = do_PUT = do_DELETE = handle_any
+
+    return Handler
+
+
+def make_control_handler(state, api):
+    class Control(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, *args):
+            pass
+
+        def reply(self, status, value):
+            payload = json.dumps(value).encode("utf-8")
+            self.send_response(status)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(payload)))
+            self.end_headers()
+            self.wfile.write(payload)
+
+        def do_GET(self):
+            if self.path == "/control/requests":
+                with state.lock:
+                    return self.reply(200, list(state.requests))
+            return self.reply(404, {})
+
+        def do_POST(self):
+            length = int(self.headers.get("Content-Length") or 0)
+            value = json.loads(self.rfile.read(length) or b"null")
+            if self.path == "/control/reset":
+                with state.lock:
+                    state.reset()
+            elif self.path == "/control/documents":
+                api.add_document(value)
+            elif self.path == "/control/overrides":
+                with state.lock:
+                    for override in value:
+                        state.overrides.append(dict(override, times=override.get("times", 1)))
+            elif self.path == "/control/settings":
+                with state.lock:
+                    state.encoding = value.get("encoding", "auto")
+            else:
+                return self.reply(404, {})
+            return self.reply(200, {})
+
+    return Control
+
+
+class TlsServer(ThreadingHTTPServer):
+    """Each connection's handshake runs on its own thread, so a stalled or refused one blocks nothing."""
+    daemon_threads = True
+
+    def __init__(self, handler, context):
+        super().__init__(("127.0.0.1", 0), handler)
+        self.context = context
+
+    def finish_request(self, request, client_address):
+        request.settimeout(MAX_DELAY_SECONDS * 2)
+        try:
+            secured = self.context.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError):
+            return
+        try:
+            self.RequestHandlerClass(secured, client_address, self)
+        finally:
+            secured.close()
+
+
+class ControlServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def tls_context(fixtures, name):
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(os.path.join(fixtures, name + "-chain.pem"), os.path.join(fixtures, name + ".key"))
+    return context
+
+
+def start(fixtures):
+    """Starts the three servers on free ports; gives them and the state."""
+    state = State()
+    api = Api(state)
+    servers = {
+        "localhost": TlsServer(make_handler("localhost", state, api), tls_context(fixtures, "tls-localhost")),
+        "other-name": TlsServer(make_handler("other-name", state, api), tls_context(fixtures, "tls-other-name")),
+        "control": ControlServer(("127.0.0.1", 0), make_control_handler(state, api)),
+    }
+    for server in servers.values():
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    return servers, state
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--max-seconds", type=float, default=900)
+    parser.add_argument("command", nargs="+")
+    arguments = parser.parse_args()
+    servers, _ = start(arguments.fixtures)
+    environment = dict(os.environ,
+                       KORVANE_SIGNAPI_PORT=str(servers["localhost"].server_address[1]),
+                       KORVANE_SIGNAPI_OTHER_NAME_PORT=str(servers["other-name"].server_address[1]),
+                       KORVANE_SIGNAPI_CONTROL_PORT=str(servers["control"].server_address[1]))
+    child = subprocess.Popen(arguments.command, env=environment, start_new_session=True)
+    try:
+        code = child.wait(timeout=arguments.max_seconds)
+    except subprocess.TimeoutExpired:
+        print("signapi double: the test ran longer than %.0f s; stopping it" % arguments.max_seconds, file=sys.stderr)
+        os.killpg(child.pid, signal.SIGTERM)
+        child.wait()
+        code = 1
+    for server in servers.values():
+        server.shutdown()
+    return code
+
+
+if __name__ == "__main__":
+    sys.exit(main())
