@@ -9,6 +9,7 @@
 #include "core/host/PalloxOptions.h"
 #include "platform/windows/WindowsUserPrompts.h"
 #include "platform/windows/console/ProcessEnd.h"
+#include "registration/CliCommands.h"
 
 #include <windows.h>
 
@@ -19,10 +20,12 @@ namespace Korvane::Pallox::App {
 
 namespace {
 
-// The commands of the other rooms plug in here as they are built: list, install and uninstall,
-// manifests and sign. Until then the dispatcher reports each of them as unavailable.
+// The commands of the other rooms plug in here as they are built. Until list and sign are, the dispatcher
+// reports each of them as unavailable.
 Cli::CommandHandlers Handlers() {
     Cli::CommandHandlers handlers;
+    handlers.Install = &Registration::CliCommands::Install;
+    handlers.Manifests = &Registration::CliCommands::Manifests;
     handlers.HasTaskDialog = &Platform::Windows::WindowsUserPrompts::HasTaskDialog;
     return handlers;
 }

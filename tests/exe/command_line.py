@@ -5,6 +5,10 @@ import sys
 from korvane_exe import Checks, Host, Wine, options, request, status_payload
 
 USAGE_HINT = "Use «korvane-pallox help».\r\n"
+MISSING_IDS = ("o canal de produção precisa dos IDs das extensões publicadas: compile com "
+               "-DKORVANE_CHROME_STORE_EXTENSION_ID=… -DKORVANE_EDGE_STORE_EXTENSION_ID=… "
+               "(no CI: vars.CHROME_STORE_EXTENSION_ID e vars.EDGE_STORE_EXTENSION_ID) "
+               "ou passe --chrome-extension-id/--edge-extension-id")
 
 HELP = "\r\n".join([
     "korvane-pallox — assinatura com o certificado digital do próprio signatário (QRV)",
@@ -74,7 +78,15 @@ def command_cases(opts):
         (["version", "--Verbose"], "", usage_error("opção desconhecida: --Verbose"), 2),
         (["version", "--"], "", usage_error("opção desconhecida: --"), 2),
         (["version", "--=x"], "", usage_error("opção desconhecida: --"), 2),
+        # The registration commands, plugged into the dispatcher, report their usage errors the same way.
+        (["manifests", "--out"], "", usage_error("--out precisa de um valor"), 2),
+        (["manifests", "pasta"], "", usage_error("argumento inesperado: pasta"), 2),
+        (["install", "--dry-run=sim"], "", usage_error("--dry-run não leva valor"), 2),
+        (["uninstall", "--Dry-Run"], "", usage_error("opção desconhecida: --Dry-Run"), 2),
     ]
+    if not configured_store_ids(opts):
+        # Nothing is written before the ids are known.
+        cases.append((["manifests", "--out", "Z:\\nonexistent\\korvane-manifests"], "", usage_error(MISSING_IDS), 2))
     return [(opts.exe, *case) for case in cases]
 
 
