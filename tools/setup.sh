@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64 xvfb x11-utils libz-mingw-w64-dev nlohmann-json3-dev googletest
   zlib1g-dev libbrotli-dev dpkg-dev
-  openssl libssl-dev libnss3-tools python3 python3-cryptography python3-brotli imagemagick xdotool wixl
+  openssl libssl-dev libnss3-tools python3 python3-cryptography python3-brotli imagemagick xdotool wixl tmux
 )
 
 missing=()

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Sourced by the scripts that run one Windows program of the build under Wine with the test fixtures:
-# korvane_run_windows_program TARGET PATH_IN_BUILD [ARGS...] configures and builds TARGET of the windows
-# preset, makes the fixtures if they are missing, starts the Wine session and runs the program.
+# Sourced by the scripts that run Windows programs of the build under Wine with the test fixtures.
+# korvane_prepare_windows_build TARGET... configures and builds the targets of the windows preset, makes the
+# fixtures if they are missing and starts the Wine session; korvane_run_windows_program TARGET PATH_IN_BUILD
+# [ARGS...] does that for one target and runs it.
 
-korvane_run_windows_program() {
-  local target=$1 program=$2
-  shift 2
+korvane_prepare_windows_build() {
   local root build fixtures
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   cd "$root"
   build="$root/build/windows"
   cmake --preset windows >&2
-  cmake --build --preset windows -j "$(nproc)" --target "$target" >&2
+  cmake --build --preset windows -j 4 --target "$@" >&2
   fixtures="$build/fixtures"
   [[ -f "$fixtures/password.p12" ]] || bash "$root/tests/fixtures/make-fixtures.sh" "$fixtures" >&2
   # Windows programs read the fixtures through Wine's Z: drive.
@@ -20,5 +19,12 @@ korvane_run_windows_program() {
   # shellcheck source=tools/wine-session.sh
   source "$root/tools/wine-session.sh"
   korvane_wine_session_start
-  "$root/tools/wine-run.sh" "$build/$program" "$@"
+}
+
+korvane_run_windows_program() {
+  local target=$1 program=$2 root
+  shift 2
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  korvane_prepare_windows_build "$target"
+  "$root/tools/wine-run.sh" "$KORVANE_BUILD_DIR/$program" "$@"
 }

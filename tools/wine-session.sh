@@ -9,16 +9,21 @@ korvane_wine_session_start() {
   export WINEARCH=win64
   export WINEDLLOVERRIDES="mscoree,mshtml="
 
-  # Xvfb first: a wineserver started without a display breaks later processes that have one.
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  KORVANE_XVFB_PID=$!
-  local display
-  read -r display <"$fifo"
-  rm -f "$fifo"
-  export DISPLAY=":$display"
+  # Xvfb first: a wineserver started without a display breaks later processes that have one. A person
+  # at a display of their own names it in KORVANE_USE_DISPLAY instead.
+  if [[ -n "${KORVANE_USE_DISPLAY:-}" ]]; then
+    export DISPLAY="$KORVANE_USE_DISPLAY"
+  else
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    KORVANE_XVFB_PID=$!
+    local display
+    read -r display <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$display"
+  fi
 
   if [[ ! -f "$WINEPREFIX/.korvane-ready" ]]; then
     rm -rf "$WINEPREFIX"

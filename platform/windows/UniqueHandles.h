@@ -31,6 +31,7 @@ template <typename T> void CoTaskMemory(T* memory) noexcept {
 } // namespace HandleRelease
 
 using UniqueKernelHandle = UniqueHandle<HandleTraits<HANDLE, &CloseHandle>>;
+using UniqueModule = UniqueHandle<HandleTraits<HMODULE, &FreeLibrary>>;
 using UniqueCertContext = UniqueHandle<HandleTraits<PCCERT_CONTEXT, &CertFreeCertificateContext>>;
 using UniqueCertStore = UniqueHandle<HandleTraits<HCERTSTORE, &HandleRelease::CertStore>>;
 using UniqueCertChain = UniqueHandle<HandleTraits<PCCERT_CHAIN_CONTEXT, &CertFreeCertificateChain>>;

@@ -1,0 +1,69 @@
+#include "app/Program.h"
+
+#include "app/CliApp.h"
+#include "app/CliFailureReport.h"
+#include "app/CommandWords.h"
+#include "app/NativeMessagingComposition.h"
+#include "app/cli/windows/StandardTextWriter.h"
+#include "core/host/FailureDescription.h"
+#include "core/host/PalloxOptions.h"
+#include "platform/windows/WindowsUserPrompts.h"
+#include "platform/windows/console/ProcessEnd.h"
+#include "registration/CliCommands.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <objbase.h>
+
+namespace Korvane::Pallox::App {
+
+namespace {
+
+// The commands of the other rooms plug in here as they are built. Until list and sign are, the dispatcher
+// reports each of them as unavailable.
+Cli::CommandHandlers Handlers() {
+    Cli::CommandHandlers handlers;
+    handlers.Install = &Registration::CliCommands::Install;
+    handlers.Manifests = &Registration::CliCommands::Manifests;
+    handlers.HasTaskDialog = &Platform::Windows::WindowsUserPrompts::HasTaskDialog;
+    return handlers;
+}
+
+} // namespace
+
+int Program::Main(const std::vector<Core::Protocol::Text>& args) {
+    if (Cli::CommandWords::StartsCommandLine(args)) {
+        Cli::StandardTextWriter output(STD_OUTPUT_HANDLE);
+        Cli::StandardTextWriter error(STD_ERROR_HANDLE);
+        return Cli::CliApp(Handlers(), output, error).RunAsync(args);
+    }
+    return NativeMessagingComposition::RunAsync(args);
+}
+
+} // namespace Korvane::Pallox::App
+
+int wmain(int argc, wchar_t** argv) {
+    using namespace Korvane::Pallox;
+    // The main thread joins the multithreaded apartment before anything else; dialogs get threads of
+    // their own.
+    (void)CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    std::vector<Core::Protocol::Text> args;
+    for (int index = 1; index < argc; ++index) {
+        args.emplace_back(reinterpret_cast<const char16_t*>(argv[index]));
+    }
+    try {
+        return App::Program::Main(args);
+    } catch (...) {
+        // Only an internal failure of the host's run, or standard error failing under the command line's
+        // error report, gets here. Other threads may still run, so the process ends at once.
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            Core::Host::WriteDiagnosticLine("unexpected " + Cli::ShortTypeName(failure) + ": " +
+                                            Core::Host::FailureMessage(failure));
+        } catch (...) {
+            // Standard error itself is gone: the exit code is all that is left.
+        }
+        Platform::Windows::Console::EndProcessNow(1);
+    }
+}

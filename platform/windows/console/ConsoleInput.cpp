@@ -1,0 +1,57 @@
+#include "platform/windows/console/ConsoleInput.h"
+
+#include <array>
+
+namespace Korvane::Pallox::Platform::Windows::Console {
+
+UnechoedKeys::UnechoedKeys(HANDLE console) noexcept : console_(console) {
+    if (GetConsoleMode(console_, &previousMode_) != FALSE) {
+        const DWORD keysOnly = previousMode_ & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT);
+        modeChanged_ = SetConsoleMode(console_, keysOnly) != FALSE;
+    }
+}
+
+UnechoedKeys::~UnechoedKeys() {
+    if (modeChanged_) {
+        SetConsoleMode(console_, previousMode_);
+    }
+}
+
+std::optional<KeyDown> UnechoedKeys::Next() const noexcept {
+    for (;;) {
+        INPUT_RECORD record{};
+        DWORD read = 0;
+        if (ReadConsoleInputW(console_, &record, 1, &read) == FALSE || read == 0) {
+            return std::nullopt;
+        }
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != FALSE) {
+            const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+            return KeyDown{key.wVirtualKeyCode, key.uChar.UnicodeChar, key.wRepeatCount};
+        }
+    }
+}
+
+std::optional<Core::Protocol::Text> ReadConsoleLine(HANDLE console) {
+    Core::Protocol::Text line;
+    std::array<wchar_t, 256> buffer{};
+    for (;;) {
+        DWORD read = 0;
+        if (ReadConsoleW(console, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) == FALSE) {
+            return std::nullopt;
+        }
+        if (read == 0) {
+            return line.empty() ? std::nullopt : std::optional(line);
+        }
+        line.append(buffer.begin(), buffer.begin() + read);
+        if (const auto end = line.find(u'\n'); end != Core::Protocol::Text::npos) {
+            line.erase(end > 0 && line[end - 1] == u'\r' ? end - 1 : end);
+            break;
+        }
+    }
+    if (!line.empty() && line.front() == u'\x1A') {
+        return std::nullopt;
+    }
+    return line;
+}
+
+} // namespace Korvane::Pallox::Platform::Windows::Console

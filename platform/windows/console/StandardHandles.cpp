@@ -1,0 +1,15 @@
+#include "platform/windows/console/StandardHandles.h"
+
+namespace Korvane::Pallox::Platform::Windows::Console {
+
+HANDLE StandardHandle(DWORD which) noexcept {
+    HANDLE handle = GetStdHandle(which);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+bool IsConsole(HANDLE handle) noexcept {
+    DWORD mode = 0;
+    return handle != nullptr && GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != FALSE;
+}
+
+} // namespace Korvane::Pallox::Platform::Windows::Console

@@ -1,0 +1,143 @@
+"""korvane-pallox.exe as a browser starts it on Windows ("chrome-extension://ID/" then "--parent-window=N"),
+over the real process pipes: the protocol's answers byte for byte, the end of input while a confirmation
+is open, and a start without a standard input handle."""
+import base64
+import hashlib
+import json
+import os
+import sys
+import time
+
+from korvane_exe import (Checks, Helper, Host, SeededCertificate, Wine, error_payload, frame, options, request,
+                         status_payload)
+
+EXTENSION = "chrome-extension://abcdefghijklmnopabcdefghijklmnop/"
+CHROME_ARGS = [EXTENSION, "--parent-window=460226"]
+FIXTURE_PASSWORD = "Korvane-Test-1"
+
+
+def invalid(message):
+    return error_payload("ERR_INVALID_ARGUMENT", message)
+
+
+def refused():
+    return error_payload("ERR_ORIGIN_REFUSED", "The requesting origin is not allowed.")
+
+
+def protocol(wine, opts, checks):
+    with checks.case("the protocol over the process pipes"):
+        host = Host(wine, opts.exe, CHROME_ARGS)
+        origin = opts.production_origin
+        checks.equal("the status frame comes first", host.receive(), status_payload(opts))
+        exchanges = [
+            ("status", frame(request("status", origin)), status_payload(opts)),
+            ("status in English", frame(request("status", origin, lang="en")), status_payload(opts)),
+            ("a development origin", frame(request("status", "https://sign-dev.korvane.example")), refused()),
+            ("an unknown command", frame(request("bogus", origin)), invalid("Unknown command.")),
+            ("a null request", frame(b"null"), invalid("Empty request.")),
+            ("arguments that are no object", frame(b'{"command":"status","arguments":[]}'),
+             invalid("arguments must be an object.")),
+            ("a bad language", frame(request("status", origin, lang="PT")),
+             invalid("lang must be an ISO 639-1 code.")),
+            # Declared one byte above the limit: drained and refused, and the host serves on.
+            ("an oversized frame", frame(b" " * 65537), invalid("Message exceeds the 65536-byte limit.")),
+            ("status after the oversized frame", frame(request("status", origin)), status_payload(opts)),
+        ]
+        for label, data, answer in exchanges:
+            host.send_bytes(data)
+            checks.equal(label, host.receive(), answer)
+        host.send(b"")
+        malformed = host.receive() or b""
+        checks.true("an empty frame is a malformed request",
+                    malformed.startswith(b'{"error":{"code":"ERR_INVALID_ARGUMENT","message":"Malformed request: '),
+                    repr(malformed))
+        host.close_input()
+        checks.equal("exit code at the end of input", host.wait(), 0)
+        checks.equal("nothing more on standard output", (host.rest(), host.trailing), ([], b""))
+        checks.equal("standard error", host.stderr, b"")
+
+
+def extra_origins(wine, opts, checks):
+    with checks.case("extra origins on the command line are never admitted"):
+        extra = "https://extra.korvane.example"
+        host = Host(wine, opts.exe, CHROME_ARGS + ["--allow-origin=" + extra, "--allow-origin", extra])
+        checks.equal("the status frame comes first", host.receive(), status_payload(opts))
+        host.send(request("status", extra))
+        checks.equal("an extra origin", host.receive(), refused())
+        host.send(request("status", opts.production_origin))
+        checks.equal("the production origin", host.receive(), status_payload(opts))
+        host.close_input()
+        checks.equal("exit code", host.wait(), 0)
+
+
+def listed_id(answer, der, source):
+    for entry in json.loads(answer).get("certificates", []):
+        if entry.get("source") == source and base64.b64decode(entry.get("certificate", "")) == der:
+            return entry.get("certificateId")
+    return None
+
+
+def sign_request(opts, certificate_id):
+    digest = base64.b64encode(hashlib.sha256(b"Contrato de prestacao de servicos").digest()).decode()
+    return request("sign", opts.production_origin, certificateId=certificate_id, hashFunction="SHA-256",
+                   hashes=[{"id": "doc-1", "hash": digest}], documents=["contrato.pdf"])
+
+
+def input_ends_while_confirming(wine, opts, checks):
+    with checks.case("the input ends while the confirmation is open"):
+        fixtures = opts.fixtures
+        with SeededCertificate(wine, opts, os.path.join(fixtures, "two-keys.p12"), FIXTURE_PASSWORD):
+            with open(os.path.join(fixtures, "leaf-a.der"), "rb") as f:
+                der = f.read()
+            host = Host(wine, opts.exe, CHROME_ARGS)
+            checks.equal("the status frame comes first", host.receive(), status_payload(opts))
+            host.send(request("list-certificates", opts.production_origin))
+            certificate_id = listed_id(host.receive() or b"{}", der, "store")
+            if not checks.true("the seeded certificate is listed", certificate_id):
+                host.close_input()
+                host.wait()
+                return
+            host.send(sign_request(opts, certificate_id))
+            checks.true("the confirmation shows", Helper(wine, opts.answerer, ["confirmation-shows"]).finished())
+            started = time.monotonic()
+            host.close_input()
+            code = host.wait()
+            print(f"  the process ended {time.monotonic() - started:.2f} s after its input", flush=True)
+            checks.equal("exit code", code, 0)
+            checks.equal("the abandoned request gets no answer", (host.rest(), host.trailing), ([], b""))
+            # The open confirmation may have logged its bid for the foreground; nothing else is written.
+            checks.true("standard error holds only diagnostic lines",
+                        all(line.startswith(b"korvane-pallox: janela confirmacao: ")
+                            for line in host.stderr.splitlines()), repr(host.stderr))
+            checks.true("no confirmation is left behind",
+                        Helper(wine, opts.answerer, ["confirmation-closes"]).finished())
+
+
+def no_input_handle(wine, opts, checks):
+    with checks.case("started without a standard input handle"):
+        code, out, err = wine.run(opts.exe, CHROME_ARGS, without_input=True)
+        checks.equal("exit code", code, 2)
+        checks.equal("standard output", out, b"")
+        checks.equal("standard error", err, b"korvane-pallox: Value cannot be null. (Parameter 'input')\r\n")
+
+
+SCENARIOS = {
+    "protocol": [protocol, extra_origins],
+    "input-ends-while-confirming": [input_ends_while_confirming],
+    "no-input-handle": [no_input_handle],
+}
+
+
+def main():
+    opts = options()
+    wine = Wine(opts)
+    checks = Checks()
+    for name, scenarios in SCENARIOS.items():
+        if opts.scenario in ("all", name):
+            for scenario in scenarios:
+                scenario(wine, opts, checks)
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
