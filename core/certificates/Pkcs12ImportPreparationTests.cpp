@@ -3,6 +3,7 @@
 #include "core/certificates/Pkcs12ImportPreparation.h"
 #include "core/certificates/Pkcs12Mac.h"
 #include "core/certificates/Pkcs12Structure.h"
+#include "core/certificates/testing/FixturePasswords.h"
 #include "core/certificates/testing/TestPkcs12Crypto.h"
 #include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
@@ -19,27 +20,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Protocol::SecretText;
+using Testing::Password;
+using Testing::PasswordFor;
 using Testing::TestPkcs12Crypto;
 using Tests::ReadFixture;
-
-enum class Password { Right, Wrong, Empty, Absent };
-
-const SecretText* PasswordFor(Password kind) {
-    static const SecretText right{std::u16string_view(Tests::FixturePassword)};
-    static const SecretText wrong{std::u16string_view(u"Korvane-Test-2")};
-    static const SecretText empty;
-    switch (kind) {
-    case Password::Right:
-        return &right;
-    case Password::Wrong:
-        return &wrong;
-    case Password::Empty:
-        return &empty;
-    case Password::Absent:
-        break;
-    }
-    return nullptr;
-}
 
 bool Contains(std::span<const std::uint8_t> haystack, std::span<const std::uint8_t> needle) {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();

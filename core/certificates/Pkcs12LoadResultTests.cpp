@@ -1,5 +1,6 @@
 #include "core/certificates/CryptographicException.h"
 #include "core/certificates/Pkcs12LoadResult.h"
+#include "core/certificates/testing/FixturePasswords.h"
 #include "core/certificates/testing/TestCertificates.h"
 #include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
@@ -18,6 +19,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Protocol::SecretText;
+using Testing::Password;
+using Testing::PasswordFor;
 using Tests::ReadFixture;
 
 const IPkcs12Platform& Platform() {
@@ -28,25 +31,6 @@ const IPkcs12Platform& Platform() {
 Pkcs12LoadResult LoadWith(const Bytes& file, const SecretText* password,
                           const std::optional<Pkcs12Limits>& limits = std::nullopt) {
     return Pkcs12LoadResult::Load(file, password, limits, Platform());
-}
-
-enum class Password { Right, Wrong, Empty, Absent };
-
-const SecretText* PasswordFor(Password kind) {
-    static const SecretText right{std::u16string_view(Tests::FixturePassword)};
-    static const SecretText wrong{std::u16string_view(u"Korvane-Test-2")};
-    static const SecretText empty;
-    switch (kind) {
-    case Password::Right:
-        return &right;
-    case Password::Wrong:
-        return &wrong;
-    case Password::Empty:
-        return &empty;
-    case Password::Absent:
-        break;
-    }
-    return nullptr;
 }
 
 struct StatusCase {

@@ -22,6 +22,8 @@ void AppendUtf16(Text& out, char32_t codePoint) {
     out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FFU)));
 }
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out.push_back(static_cast<char>(codePoint));
@@ -39,8 +41,6 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
         out.push_back(static_cast<char>(0x80U | (codePoint & 0x3FU)));
     }
 }
-
-} // namespace
 
 Text Utf16FromUtf8(std::string_view utf8) {
     Text out;

@@ -153,6 +153,24 @@ std::optional<Text> OracleText(const Json* value) {
     return Utf16FromUtf8(value->get_ref<const std::string&>());
 }
 
+// One JSON object written member by member, in the order given.
+class ObjectWriter {
+public:
+    template <class Value> void Member(std::string_view name, const Value& value) {
+        out_ += out_.size() > 1 ? "," : "";
+        AppendName(out_, name);
+        Append(out_, value);
+    }
+
+    [[nodiscard]] std::vector<std::uint8_t> Finish() {
+        out_ += '}';
+        return Bytes(out_);
+    }
+
+private:
+    std::string out_ = "{";
+};
+
 bool MatchesText(const std::optional<Text>& ours, const Json& object, std::string_view name) {
     return ours == OracleText(MemberOf(object, name));
 }
@@ -182,50 +200,30 @@ bool SameHash(const std::optional<HashToSign>& a, const std::optional<HashToSign
 } // namespace
 
 std::vector<std::uint8_t> WriteRequest(const RequestEnvelope& envelope) {
-    std::string out = "{";
-    AppendName(out, "command");
-    Append(out, envelope.Command);
+    ObjectWriter object;
+    object.Member("command", envelope.Command);
     if (envelope.Arguments) {
-        out += ',';
-        AppendName(out, "arguments");
-        Append(out, *envelope.Arguments);
+        object.Member("arguments", *envelope.Arguments);
     }
-    out += '}';
-    return Bytes(out);
+    return object.Finish();
 }
 
 std::vector<std::uint8_t> WriteRequest(const CommonArguments& arguments) {
-    std::string out = "{";
-    AppendName(out, "origin");
-    Append(out, arguments.Origin);
-    out += ',';
-    AppendName(out, "lang");
-    Append(out, arguments.Lang);
-    out += '}';
-    return Bytes(out);
+    ObjectWriter object;
+    object.Member("origin", arguments.Origin);
+    object.Member("lang", arguments.Lang);
+    return object.Finish();
 }
 
 std::vector<std::uint8_t> WriteRequest(const SignArguments& arguments) {
-    std::string out = "{";
-    AppendName(out, "origin");
-    Append(out, arguments.Origin);
-    out += ',';
-    AppendName(out, "lang");
-    Append(out, arguments.Lang);
-    out += ',';
-    AppendName(out, "certificateId");
-    Append(out, arguments.CertificateId);
-    out += ',';
-    AppendName(out, "hashFunction");
-    Append(out, arguments.HashFunction);
-    out += ',';
-    AppendName(out, "hashes");
-    Append(out, arguments.Hashes);
-    out += ',';
-    AppendName(out, "documents");
-    Append(out, arguments.Documents);
-    out += '}';
-    return Bytes(out);
+    ObjectWriter object;
+    object.Member("origin", arguments.Origin);
+    object.Member("lang", arguments.Lang);
+    object.Member("certificateId", arguments.CertificateId);
+    object.Member("hashFunction", arguments.HashFunction);
+    object.Member("hashes", arguments.Hashes);
+    object.Member("documents", arguments.Documents);
+    return object.Finish();
 }
 
 bool FitsEnvelope(const Json& value) {
