@@ -8,11 +8,10 @@ namespace {
 
 using Core::Protocol::Text;
 
-const CliArgs::NameSet Flags{u"all", u"verbose"};
-const CliArgs::NameSet Valued{u"p12", u"out"};
-
-CliArgs Parse(std::vector<Text> args) {
-    return CliArgs::ParseArgs(args, Flags, Valued);
+CliArgs Parse(const std::vector<Text>& args) {
+    static const CliArgs::NameSet flags{u"all", u"verbose"};
+    static const CliArgs::NameSet valued{u"p12", u"out"};
+    return CliArgs::ParseArgs(args, flags, valued);
 }
 
 TEST(CliArgs, EmptyArgumentsGiveNothing) {

@@ -225,8 +225,9 @@ private:
 
 // What the platform's reader returns is stood in for below, for the paths Wine's reader cannot show.
 ReplacedImport Returning(std::vector<std::pair<const char*, bool>> fixtures) {
-    return ReplacedImport([fixtures](std::span<const std::uint8_t>, const SecretText*) {
+    return ReplacedImport([fixtures = std::move(fixtures)](std::span<const std::uint8_t>, const SecretText*) {
         std::vector<std::unique_ptr<ICertificate>> certificates;
+        certificates.reserve(fixtures.size());
         for (const auto& [name, withKey] : fixtures) {
             certificates.push_back(withKey ? Testing::FixtureCertificateWithKey(name)
                                            : Testing::FixtureCertificate(name));

@@ -26,8 +26,8 @@ using Protocol::Text;
 using Json = nlohmann::json;
 
 constexpr auto TimeLimit = 120s;
-const std::string Origin = "https://sign.korvane.example";
-const std::u16string Password(Tests::FixturePassword);
+constexpr char Origin[] = "https://sign.korvane.example";
+constexpr std::u16string_view Password(Tests::FixturePassword);
 
 Text FixtureText(const std::string& name) {
     return Protocol::Utf16FromUtf8(Tests::FixturePath(name));
@@ -81,7 +81,7 @@ protected:
         prompts_->ScriptFile(Answer(std::optional<Text>(path)));
         return Request(Command("open-certificate-file", std::move(arguments)));
     }
-    [[nodiscard]] static std::string SignCommand(const std::string& certificateId, Json extra = Json::object()) {
+    [[nodiscard]] static std::string SignCommand(const std::string& certificateId, const Json& extra = Json::object()) {
         Json arguments = {{"certificateId", certificateId},
                           {"hashFunction", "SHA-256"},
                           {"hashes", Json::array({{{"id", "h1"}, {"hash", std::string(43, 'A') + "="}},

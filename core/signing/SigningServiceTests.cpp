@@ -56,8 +56,8 @@ class SigningServiceTest : public ::testing::Test {
 protected:
     [[nodiscard]] SigningService Service() const { return {prompts_, TimeLimit, clock_}; }
 
-    Protocol::SignResult Run(const std::shared_ptr<const SessionCertificate>& certificate,
-                             const ValidatedSignRequest& request, std::stop_token token = {}) const {
+    [[nodiscard]] Protocol::SignResult Run(const std::shared_ptr<const SessionCertificate>& certificate,
+                                           const ValidatedSignRequest& request, std::stop_token token = {}) const {
         return Service().ConfirmAndSignAsync(u"https://sign.korvane.example", certificate, request, u"en", token);
     }
 
