@@ -11,11 +11,12 @@ Scenarios:
              with exit code 0 and leaves no Wine process and no dialog behind
 
 Usage: browser_flow.py DRIVER_ARGUMENTS --browser chromium|firefox --scenario NAME [--headed] [--person]
-       [--run-folder DIR]"""
+       [--run-folder DIR] [--window X,Y,WIDTH,HEIGHT] [--screenshot PNG]"""
 import argparse
 import base64
 import json
 import os
+import subprocess
 import sys
 import time
 
@@ -28,13 +29,12 @@ EVENT_BOUND = 90
 PERSON_EVENT_BOUND = 400
 HOST_EXIT_BOUND = 60
 LONG_STRING, KEPT_START = 48, 24
-WINDOW = (0, 0, 760, 800)
 
 
 def options():
     parser = argparse.ArgumentParser()
     for name in ("wine-run", "exe", "store-ids-exe", "answerer", "seeder", "launcher", "probe", "fixtures",
-                 "production-origin", "host-version", "echo-host", "run-folder"):
+                 "production-origin", "host-version", "echo-host", "run-folder", "screenshot"):
         parser.add_argument("--" + name)
     parser.add_argument("--chrome-store-id", default="")
     parser.add_argument("--edge-store-id", default="")
@@ -42,6 +42,7 @@ def options():
     parser.add_argument("--scenario", choices=("flow", "refused", "close-tab"), default="flow")
     parser.add_argument("--headed", action="store_true", help="a browser window on the display, not headless")
     parser.add_argument("--person", action="store_true", help="a person at the display answers the dialogs")
+    parser.add_argument("--window", default="0,0,760,800", help="X,Y,WIDTH,HEIGHT of a browser window on the display")
     return parser.parse_args()
 
 
@@ -126,6 +127,8 @@ class Driver:
                 self.user(["pick-file", pfx, "type-password", FIXTURE_PASSWORD],
                           f"picks {pfx} and types its password, {FIXTURE_PASSWORD}")
             elif kind == "request" and command == "sign":
+                if self.opts.screenshot:
+                    self.photograph_confirmation()
                 self.user(["press-sign"], "presses the sign link of the confirmation")
 
         verdict = self.events_until("verdict", on_event)
@@ -138,6 +141,15 @@ class Driver:
                              store_certificate for entry in listed), compact(listed))
         self.checks.true("the page's flow passed", verdict and verdict.get("passed"), compact(verdict))
         self.checks.true("the dialogs were answered", self.helpers_finished())
+
+    def photograph_confirmation(self):
+        """The whole display once the confirmation shows, into the --screenshot file."""
+        if not Helper(self.wine, self.opts.answerer, ["confirmation-shows"]).finished():
+            return
+        # Give both windows a moment to paint: this is a picture, not a check.
+        time.sleep(2)
+        subprocess.run(["import", "-window", "root", self.opts.screenshot], check=True)
+        print(f"  the display photographed into {self.opts.screenshot}", flush=True)
 
     def refused(self):
         verdict = self.events_until("verdict", lambda event: None)
@@ -198,7 +210,8 @@ def main():
             if opts.scenario != "refused":
                 seeded = SeededCertificate(driver.wine, opts, os.path.join(opts.fixtures, "two-keys.p12"),
                                            FIXTURE_PASSWORD).__enter__()
-            run.start([run.url(origin, scenario=opts.scenario)], headless, WINDOW)
+            window = tuple(int(number) for number in opts.window.split(","))
+            run.start([run.url(origin, scenario=opts.scenario)], headless, window)
             {"flow": driver.flow, "refused": driver.refused, "close-tab": driver.close_tab}[opts.scenario]()
     finally:
         run.stop()

@@ -197,7 +197,7 @@ class Chromium:
                    "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                    "--disable-component-update", "--disable-sync", "--disable-default-apps",
                    "--disable-domain-reliability", "--disable-breakpad", "--metrics-recording-only",
-                   "--password-store=basic", "--use-mock-keychain", "--disable-gpu",
+                   "--password-store=basic", "--use-mock-keychain", "--disable-gpu", "--test-type",
                    "--disable-features=Translate,MediaRouter,OptimizationHints"]
         if os.geteuid() == 0:
             # The sandbox cannot start as root.

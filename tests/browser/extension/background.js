@@ -23,6 +23,7 @@ api.runtime.onConnect.addListener((page) => {
   const sentAt = [];
 
   function connect() {
+    announced = false;
     connectedAt = performance.now();
     host = api.runtime.connectNative(HOST_NAME);
     host.onMessage.addListener((payload) => {
@@ -46,6 +47,10 @@ api.runtime.onConnect.addListener((page) => {
     } else if (message.type === "request" && host !== null) {
       sentAt.push(performance.now());
       host.postMessage({ command: message.command, arguments: { ...message.arguments, origin } });
+    } else if (message.type === "disconnect" && host !== null) {
+      host.disconnect();
+      host = null;
+      sentAt.length = 0;
     } else if (message.type === "close-tab") {
       api.tabs.remove(page.sender.tab.id);
     }

@@ -5,6 +5,7 @@
 //   refused    one status request, which a page at this origin must see refused
 //   close-tab  a signature asked for, then the tab closed (when the server says so) while the
 //              confirmation is open
+//   bench      connections and status requests for the benchmark, as the server releases them
 "use strict";
 
 const DOCUMENTS = [
@@ -101,6 +102,7 @@ async function connect() {
 
 function send(command, args) {
   show("request", `${command} ${shortened(args)}`);
+  document.getElementById("verdict").textContent = `waiting for the answer to ${command}…`;
   report({ kind: "request", command, arguments: args });
   toExtension({ type: "request", command, arguments: args });
 }
@@ -205,7 +207,26 @@ async function closeTab() {
   return "closing";
 }
 
-const SCENARIOS = { flow, refused, "close-tab": closeTab };
+// The benchmark: ROUNDS connections, each started when the server releases it, with STATUSES status
+// requests on each; the figures are in the reports.
+async function bench() {
+  const query = new URLSearchParams(window.location.search);
+  const rounds = Number(query.get("rounds") ?? "1");
+  const statuses = Number(query.get("statuses") ?? "1");
+  for (let round = 0; round < rounds; round++) {
+    const release = await fetch(`/wait/round-${round}`);
+    expect(release.ok, "the server starts the round");
+    await connect();
+    for (let request = 0; request < statuses; request++) {
+      await ask("status");
+    }
+    toExtension({ type: "disconnect" });
+    await report({ kind: "round-done", round });
+  }
+  return `${rounds} rounds`;
+}
+
+const SCENARIOS = { flow, refused, "close-tab": closeTab, bench };
 
 async function main() {
   DOCUMENTS.forEach((doc) => { document.getElementById(doc.id).textContent = doc.text; });
