@@ -52,7 +52,8 @@ api.runtime.onConnect.addListener((page) => {
       host = null;
       sentAt.length = 0;
     } else if (message.type === "close-tab") {
-      api.tabs.remove(page.sender.tab.id);
+      // A blank tab first, so the browser keeps running once the page's last tab is gone.
+      api.tabs.create({ url: "about:blank", active: false }).then(() => api.tabs.remove(page.sender.tab.id));
     }
   });
   // The page went away (its tab closed or navigated): the host's input closes with the port.
