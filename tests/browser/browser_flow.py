@@ -14,6 +14,7 @@ Usage: browser_flow.py DRIVER_ARGUMENTS --browser chromium|firefox --scenario NA
        [--run-folder DIR] [--window X,Y,WIDTH,HEIGHT] [--screenshot PNG]"""
 import argparse
 import base64
+import contextlib
 import json
 import os
 import subprocess
@@ -192,6 +193,13 @@ class Driver:
         return None
 
 
+def end_browser(run, checks):
+    """Stops the browser; the host's Wine processes must have ended with it."""
+    run.stop()
+    checks.equal("Wine processes of the host left once the browser ended", run.host_programs_left(HOST_EXIT_BOUND), [])
+    run.end_host_programs()
+
+
 def main():
     enter_network_namespace()
     opts = options()
@@ -204,22 +212,16 @@ def main():
     print(f"{title}: the page at {origin}, extension id {run.browser.extension_id}", flush=True)
     print(f"host manifest: {compact(run.manifest)}, \"path\" pointed at {run.host.path}", flush=True)
     driver = Driver(opts, run, checks)
-    seeded = None
-    try:
-        with run.server:
-            if opts.scenario != "refused":
-                seeded = SeededCertificate(driver.wine, opts, os.path.join(opts.fixtures, "two-keys.p12"),
-                                           FIXTURE_PASSWORD).__enter__()
-            window = tuple(int(number) for number in opts.window.split(","))
-            run.start([run.url(origin, scenario=opts.scenario)], headless, window)
-            {"flow": driver.flow, "refused": driver.refused, "close-tab": driver.close_tab}[opts.scenario]()
-    finally:
-        run.stop()
-        left = run.host_programs_left(HOST_EXIT_BOUND if opts.scenario == "close-tab" else 10)
-        checks.equal("Wine processes of the host left once the browser ended", left, [])
-        run.end_host_programs()
-        if seeded:
-            seeded.__exit__(None, None, None)
+    scenario = {"flow": driver.flow, "refused": driver.refused, "close-tab": driver.close_tab}[opts.scenario]
+    with contextlib.ExitStack() as stack:
+        stack.enter_context(run.server)
+        if opts.scenario != "refused":
+            stack.enter_context(SeededCertificate(driver.wine, opts, os.path.join(opts.fixtures, "two-keys.p12"),
+                                                  FIXTURE_PASSWORD))
+        stack.callback(end_browser, run, checks)
+        window = tuple(int(number) for number in opts.window.split(","))
+        run.start([run.url(origin, scenario=opts.scenario)], headless, window)
+        scenario()
     if checks.failures:
         print("browser log:\n" + run.browser_log()[-6000:], file=sys.stderr)
     print(f"\n{title}: " + ("passed" if not checks.failures else "FAILED"), flush=True)
