@@ -11,7 +11,7 @@ import statistics
 import subprocess
 import sys
 
-from browser_session import BrowserRun, enter_network_namespace
+from browser_session import BrowserRun, clean_up_on_termination, enter_network_namespace
 from browsers import WINE, HostWrapper
 
 ROUND_BOUND = 120
@@ -103,6 +103,7 @@ class Bench:
 
 def main():
     enter_network_namespace()
+    clean_up_on_termination()
     opts = options()
     print(f"rounds per host: {opts.cold} cold, {opts.warm} warm, {opts.statuses} status requests on each warm "
           "connection; medians in ms, as the extension's background script measures them", flush=True)

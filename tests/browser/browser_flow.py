@@ -9,6 +9,8 @@ Scenarios:
   refused    the same page at another origin: its request is refused with "ERR_ORIGIN_REFUSED"
   close-tab  a signature asked for, the page's tab closed while the confirmation is open: the host ends
              with exit code 0 and leaves no Wine process and no dialog behind
+  not-allowed  the product's manifest names other extensions only: the browser itself refuses the
+             connection and never starts the host
 
 Usage: browser_flow.py DRIVER_ARGUMENTS --browser chromium|firefox --scenario NAME [--headed] [--person]
        [--run-folder DIR] [--window X,Y,WIDTH,HEIGHT] [--screenshot PNG]"""
@@ -21,7 +23,7 @@ import subprocess
 import sys
 import time
 
-from browser_session import OTHER_ORIGIN, BrowserRun, enter_network_namespace
+from browser_session import OTHER_ORIGIN, BrowserRun, clean_up_on_termination, enter_network_namespace
 from korvane_exe import Checks, Helper, SeededCertificate, Wine, status_payload, windows_path
 
 FIXTURE_PASSWORD = "Korvane-Test-1"
@@ -40,7 +42,7 @@ def options():
     parser.add_argument("--chrome-store-id", default="")
     parser.add_argument("--edge-store-id", default="")
     parser.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
-    parser.add_argument("--scenario", choices=("flow", "refused", "close-tab"), default="flow")
+    parser.add_argument("--scenario", choices=("flow", "refused", "close-tab", "not-allowed"), default="flow")
     parser.add_argument("--headed", action="store_true", help="a browser window on the display, not headless")
     parser.add_argument("--person", action="store_true", help="a person at the display answers the dialogs")
     parser.add_argument("--window", default="0,0,760,800", help="X,Y,WIDTH,HEIGHT of a browser window on the display")
@@ -156,6 +158,11 @@ class Driver:
         verdict = self.events_until("verdict", lambda event: None)
         self.checks.true("the page at another origin is refused", verdict and verdict.get("passed"), compact(verdict))
 
+    def not_allowed(self):
+        verdict = self.events_until("verdict", lambda event: None)
+        self.checks.true("the browser refuses the connection", verdict and verdict.get("passed"), compact(verdict))
+        self.checks.equal("the host was never started", self.run.host.started(), [])
+
     def close_tab(self):
         def on_event(event):
             if event.get("kind") == "request" and event.get("command") == "sign":
@@ -202,20 +209,23 @@ def end_browser(run, checks):
 
 def main():
     enter_network_namespace()
+    clean_up_on_termination()
     opts = options()
     checks = Checks()
     folder = opts.run_folder or os.path.join(os.getcwd(), f"browser-{opts.browser}-{opts.scenario}")
-    run = BrowserRun(opts, opts.browser, folder, launcher=opts.launcher)
+    run = BrowserRun(opts, opts.browser, folder, launcher=opts.launcher,
+                     allow_extension=opts.scenario != "not-allowed")
     origin = OTHER_ORIGIN if opts.scenario == "refused" else opts.production_origin
     headless = not (opts.headed or opts.person)
     title = f"{run.browser.name} {'headless' if headless else 'on the display'}, scenario {opts.scenario}"
     print(f"{title}: the page at {origin}, extension id {run.browser.extension_id}", flush=True)
     print(f"host manifest: {compact(run.manifest)}, \"path\" pointed at {run.host.path}", flush=True)
     driver = Driver(opts, run, checks)
-    scenario = {"flow": driver.flow, "refused": driver.refused, "close-tab": driver.close_tab}[opts.scenario]
+    scenario = {"flow": driver.flow, "refused": driver.refused, "close-tab": driver.close_tab,
+                "not-allowed": driver.not_allowed}[opts.scenario]
     with contextlib.ExitStack() as stack:
         stack.enter_context(run.server)
-        if opts.scenario != "refused":
+        if opts.scenario in ("flow", "close-tab"):
             stack.enter_context(SeededCertificate(driver.wine, opts, os.path.join(opts.fixtures, "two-keys.p12"),
                                                   FIXTURE_PASSWORD))
         stack.callback(end_browser, run, checks)

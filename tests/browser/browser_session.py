@@ -34,6 +34,11 @@ def enter_network_namespace():
     os.execvp("unshare", ["unshare", "--net", "--", sys.executable] + sys.argv)
 
 
+def clean_up_on_termination():
+    """A terminated driver (a test runner's time-out) still stops what it started, as on any other exit."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("korvane-pallox: the browser driver was terminated"))
+
+
 def session_of(pid):
     try:
         with open(f"/proc/{pid}/stat") as f:
@@ -86,7 +91,7 @@ class BrowserProcess:
 class BrowserRun:
     """One browser with its own profile, page server and host wrapper in FOLDER (made afresh)."""
 
-    def __init__(self, opts, browser_name, folder, host_program=None, launcher=None):
+    def __init__(self, opts, browser_name, folder, launcher=None, allow_extension=True):
         self.opts = opts
         self.folder = folder
         subprocess.run(["rm", "-rf", folder], check=True)
@@ -94,10 +99,13 @@ class BrowserRun:
         self.origins = [opts.production_origin, OTHER_ORIGIN]
         self.tag = uuid.uuid4().hex
         self.browser = browsers.BROWSERS[browser_name](os.path.join(folder, browser_name), self.origins)
-        self.host = browsers.HostWrapper(folder, "korvane-host.sh", host_program or opts.exe, self.tag, launcher)
+        self.host = browsers.HostWrapper(folder, "korvane-host.sh", opts.exe, self.tag, launcher)
         manifests_folder = os.path.join(folder, "product-manifests")
-        chromium_id = self.browser.extension_id if browser_name == "chromium" else "a" * 32
-        firefox_id = self.browser.extension_id if browser_name == "firefox" else "pallox-test@korvane.example"
+        # The manifests name the test extension, or (allow_extension false) other extensions only.
+        allowed = allow_extension and browser_name == "chromium"
+        chromium_id = self.browser.extension_id if allowed else "a" * 32
+        allowed = allow_extension and browser_name == "firefox"
+        firefox_id = self.browser.extension_id if allowed else "pallox-other@korvane.example"
         self.manifests = dict(zip(("chromium", "firefox"), browsers.product_manifests(
             opts.wine_run, opts.exe, manifests_folder, chromium_id, firefox_id)))
         self.manifest = self.manifests[browser_name]

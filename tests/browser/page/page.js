@@ -5,6 +5,7 @@
 //   refused    one status request, which a page at this origin must see refused
 //   close-tab  a signature asked for, then the tab closed (when the server says so) while the
 //              confirmation is open
+//   not-allowed  a connection the browser must refuse: the host manifest does not name this extension
 //   bench      connections and status requests for the benchmark, as the server releases them
 "use strict";
 
@@ -226,7 +227,17 @@ async function bench() {
   return `${rounds} rounds`;
 }
 
-const SCENARIOS = { flow, refused, "close-tab": closeTab, bench };
+async function notAllowed() {
+  show("request", "connectNative(\"pt.korvane.pallox\")");
+  report({ kind: "connect" });
+  toExtension({ type: "connect" });
+  const message = await next(["announcement", "host-gone"]);
+  expect(message.type === "host-gone", "the browser does not start the host for this extension");
+  show("error", "the browser refuses: " + message.reason);
+  return "the browser refuses: " + message.reason;
+}
+
+const SCENARIOS = { flow, refused, "close-tab": closeTab, "not-allowed": notAllowed, bench };
 
 async function main() {
   DOCUMENTS.forEach((doc) => { document.getElementById(doc.id).textContent = doc.text; });
