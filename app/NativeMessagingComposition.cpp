@@ -1,7 +1,6 @@
 #include "app/NativeMessagingComposition.h"
 
 #include "app/NativeMessagingArguments.h"
-#include "core/certificates/X509StoreCertificateSource.h"
 #include "core/host/OriginPolicy.h"
 #include "core/host/PalloxCommandProcessor.h"
 #include "core/host/PalloxOptions.h"
@@ -10,6 +9,8 @@
 #include "platform/windows/StandardStreams.h"
 #include "platform/windows/console/ProcessEnd.h"
 #include "platform/windows/console/StandardHandles.h"
+#include "platform/windows/crypto/WindowsPkcs12Platform.h"
+#include "platform/windows/crypto/X509StoreCertificateSource.h"
 
 #include <optional>
 
@@ -53,8 +54,8 @@ NativeMessagingComposition::Compose(const std::vector<Core::Protocol::Text>& arg
     std::shared_ptr<Core::Prompts::IUserPrompts> prompts =
         Platform::Windows::PlatformUserPrompts::Create(static_cast<std::uint64_t>(arguments.ParentWindow));
     auto processor = std::make_shared<Core::Host::PalloxCommandProcessor>(
-        std::move(originPolicy), std::make_shared<Core::Certificates::X509StoreCertificateSource>(), std::move(prompts),
-        Core::Host::PalloxOptions::Default());
+        std::move(originPolicy), std::make_shared<Platform::Windows::X509StoreCertificateSource>(), std::move(prompts),
+        std::make_shared<const Platform::Windows::WindowsPkcs12Platform>(), Core::Host::PalloxOptions::Default());
     if (input == nullptr) {
         throw Core::Protocol::ArgumentNullException("input");
     }

@@ -4,7 +4,7 @@
 #include "app/CliFailureReport.h"
 #include "app/CommandWords.h"
 #include "app/NativeMessagingComposition.h"
-#include "app/windows/StandardTextWriter.h"
+#include "app/cli/windows/StandardTextWriter.h"
 #include "core/host/FailureDescription.h"
 #include "core/host/PalloxOptions.h"
 #include "platform/windows/WindowsUserPrompts.h"

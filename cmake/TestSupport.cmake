@@ -6,15 +6,16 @@ else()
   set(KORVANE_FIXTURES_PATH_FOR_TESTS ${KORVANE_FIXTURES_DIR})
 endif()
 
-# korvane_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY] [NO_DISPLAY] [USER_STORE] [FIXTURES]): one GoogleTest
+# korvane_add_test(NAME SOURCES ... LIBS ... [DISPLAY] [NO_DISPLAY] [USER_STORE] [FIXTURES]): one GoogleTest
 # program registered with CTest. On the Windows target CTest runs it through the Wine emulator. DISPLAY marks
 # tests that need Xvfb, NO_DISPLAY those that must run without any display; USER_STORE those that seed or
 # list the prefix's personal certificate store, which take turns; FIXTURES makes the test certificates first
-# and passes their folder in the variable KORVANE_FIXTURES.
+# and passes their folder in the variable KORVANE_FIXTURES. LIBS names the rooms and test support the program
+# uses.
 function(korvane_add_test name)
   cmake_parse_arguments(ARG "DISPLAY;NO_DISPLAY;FIXTURES;USER_STORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE korvane_core ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   set(locks)
@@ -40,14 +41,26 @@ function(korvane_add_test name)
   endif()
 endfunction()
 
-# korvane_add_fuzzer(NAME SOURCES ...): a libFuzzer target, built only with KORVANE_FUZZ.
+# korvane_add_signature_check(TEST): TEST writes its signatures into a folder of its own; afterwards an
+# independent implementation (openssl, natively) checks them. For the Windows tests that sign for real.
+function(korvane_add_signature_check test)
+  set(export_dir ${CMAKE_CURRENT_BINARY_DIR}/${test}-signatures)
+  file(MAKE_DIRECTORY ${export_dir})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "KORVANE_SIGNATURE_EXPORT_DIR=Z:${export_dir}")
+  set_property(TEST ${test} APPEND PROPERTY FIXTURES_SETUP ${test}_signatures)
+  add_test(NAME ${test}_openssl_verify
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/verify-exported-signatures.sh ${export_dir})
+  set_tests_properties(${test}_openssl_verify PROPERTIES FIXTURES_REQUIRED ${test}_signatures)
+endfunction()
+
+# korvane_add_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target, built only with KORVANE_FUZZ.
 function(korvane_add_fuzzer name)
   if(NOT KORVANE_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE korvane_core)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY KORVANE_FUZZERS ${name})

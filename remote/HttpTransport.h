@@ -67,7 +67,7 @@ public:
 };
 
 // Makes the platform's transport. Create decodes the extra roots and raises for one that does not
-// decode (Core::Signing::CryptographicException).
+// decode (Core::Certificates::CryptographicException).
 class IHttpTransportFactory {
 public:
     IHttpTransportFactory() = default;

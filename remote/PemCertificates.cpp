@@ -1,7 +1,7 @@
 #include "remote/PemCertificates.h"
 
+#include "core/certificates/CryptographicException.h"
 #include "core/signing/Base64Decoder.h"
-#include "core/signing/CryptographicException.h"
 
 #include <cstdint>
 
@@ -23,7 +23,7 @@ CertificateBytes DecodeBlock(std::string_view base64) {
     CertificateBytes der(base64.size() / 4 * 3 + 3);
     const auto written = Core::Signing::DecodeBase64(text, der);
     if (!written || *written == 0) {
-        throw Core::Signing::CryptographicException(BadEncoding, "um bloco CERTIFICATE do PEM não é base64");
+        throw Core::Certificates::CryptographicException(BadEncoding, "um bloco CERTIFICATE do PEM não é base64");
     }
     der.resize(*written);
     return der;
@@ -37,7 +37,7 @@ std::vector<CertificateBytes> ReadPemCertificates(std::string_view pem) {
         pem.remove_prefix(begin + BeginLine.size());
         const auto end = pem.find(EndLine);
         if (end == std::string_view::npos) {
-            throw Core::Signing::CryptographicException(BadEncoding, "um bloco CERTIFICATE do PEM não termina");
+            throw Core::Certificates::CryptographicException(BadEncoding, "um bloco CERTIFICATE do PEM não termina");
         }
         certificates.push_back(DecodeBlock(pem.substr(0, end)));
         pem.remove_prefix(end + EndLine.size());

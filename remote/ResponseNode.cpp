@@ -1,6 +1,6 @@
 #include "remote/ResponseNode.h"
 
-#include "core/signing/UnicodeWhiteSpace.h"
+#include "core/protocol/UnicodeWhiteSpace.h"
 #include "remote/JsonNodeParser.h"
 #include "remote/LossyUtf8.h"
 
@@ -29,7 +29,7 @@ std::optional<JsonNode> ReadResponseNode(std::string_view body) {
         body.remove_prefix(Utf8ByteOrderMark.size());
     }
     Core::Protocol::Text text = DecodeUtf8Lossy(body);
-    if (Core::Signing::IsOnlyWhiteSpace(text)) {
+    if (Core::Protocol::IsOnlyWhiteSpace(text)) {
         return std::nullopt;
     }
     std::optional<JsonNode> node = ParseJsonNode(text);

@@ -69,7 +69,7 @@ public:
 
     // The extra trusted roots: the certificates of caFile or, when caFile is none, of the file the
     // environment variable SSL_CERT_FILE names; none when that path is none or empty. A file that cannot
-    // be read is a Core::Protocol::IOException, one that is not PEM a Core::Signing::CryptographicException.
+    // be read is a Core::Protocol::IOException, one that is not PEM a Core::Certificates::CryptographicException.
     [[nodiscard]] static std::optional<std::vector<CertificateBytes>>
     LoadExtraRoots(const std::optional<Core::Protocol::Text>& caFile);
 

@@ -1,7 +1,7 @@
-#include "core/prompts/ManualTimeProvider.h"
+#include "core/certificates/CryptographicException.h"
+#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxProtocol.h"
-#include "core/signing/CryptographicException.h"
 #include "remote/HttpRequestException.h"
 #include "remote/JsonNodeParser.h"
 #include "remote/JsonNodeWriter.h"
@@ -359,9 +359,9 @@ TEST_F(ExtraRootsTest, AFileThatCannotBeReadOrIsNotPemFailsTheConstructor) {
     EXPECT_THROW(construct((folder_ / "missing.pem").string()), Core::Protocol::IOException);
     EXPECT_THROW(construct(folder_.string()), Core::Protocol::IOException);
     EXPECT_THROW(construct(Write("bad.pem", "-----BEGIN CERTIFICATE-----\n@@@\n-----END CERTIFICATE-----\n")),
-                 Core::Signing::CryptographicException);
+                 Core::Certificates::CryptographicException);
     EXPECT_THROW(construct(Write("open.pem", "-----BEGIN CERTIFICATE-----\nAQID\n")),
-                 Core::Signing::CryptographicException);
+                 Core::Certificates::CryptographicException);
     EXPECT_TRUE(transports.Exchange->Settings.empty());
 
     SignApi api(Base(), u"c", TextOf(Write("roots.pem", TwoCertificates)), transports, clock);

@@ -4,4 +4,4 @@
 set -euo pipefail
 # shellcheck source=tools/windows-program.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows-program.sh"
-korvane_run_windows_program host_benchmark core/host/host_benchmark.exe "${1:-10000}" "${2:-60}"
+korvane_run_windows_program host_benchmark bench/host_benchmark.exe "${1:-10000}" "${2:-60}"

@@ -4,4 +4,4 @@
 set -euo pipefail
 # shellcheck source=tools/windows-program.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows-program.sh"
-korvane_run_windows_program signing_benchmark core/signing/signing_benchmark.exe "${1:-200}"
+korvane_run_windows_program signing_benchmark bench/signing_benchmark.exe "${1:-200}"

@@ -11,6 +11,10 @@ for fuzzer in "$build"/tests/fuzz/fuzz_*; do
   found=1
   name=$(basename "$fuzzer")
   corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
+  if [[ ! -d "$corpus" ]]; then
+    echo "$name has no seed corpus in $corpus" >&2
+    exit 1
+  fi
   work=$(mktemp -d)
   echo "fuzzing $name for ${seconds}s"
   "$fuzzer" -max_total_time="$seconds" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \

@@ -25,10 +25,12 @@ restore_dpi() {
 }
 trap restore_dpi EXIT
 
-# photograph NAME ARGS...: runs the program, crops the screen to the window it reports, closes it.
+# photograph NAME ARGS...: runs the program, crops the screen to the window it reports, closes it. The
+# pointer waits in the screen's corner, away from every window, so that no control is drawn hovered.
 photograph() {
   local name=$1
   shift
+  xdotool mousemove 0 0
   coproc window { "$root/tools/wine-run.sh" "$program" "$@"; }
   local left top right bottom
   if ! read -r left top right bottom <&"${window[0]}"; then
@@ -46,6 +48,7 @@ render_confirmation() {
   local lang=$1 dpi=$2
   photograph "confirm-$lang-$dpi-1" confirm "$lang" 1
   photograph "confirm-$lang-$dpi-3" confirm "$lang" 3
+  photograph "confirm-$lang-$dpi-ampersand" confirm-ampersand "$lang"
 }
 
 render_password() {

@@ -1,7 +1,7 @@
 #include "app/cli/BuildInfo.h"
 
 #include "app/cli/CliUsageException.h"
-#include "core/signing/UnicodeWhiteSpace.h"
+#include "core/protocol/UnicodeWhiteSpace.h"
 
 #include <algorithm>
 
@@ -13,10 +13,10 @@ using Core::Protocol::Text;
 using Core::Protocol::TextView;
 
 TextView Trimmed(TextView text) {
-    while (!text.empty() && Core::Signing::IsUnicodeWhiteSpace(text.front())) {
+    while (!text.empty() && Core::Protocol::IsUnicodeWhiteSpace(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && Core::Signing::IsUnicodeWhiteSpace(text.back())) {
+    while (!text.empty() && Core::Protocol::IsUnicodeWhiteSpace(text.back())) {
         text.remove_suffix(1);
     }
     return text;

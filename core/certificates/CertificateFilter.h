@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/certificates/Certificate.h"
 #include "core/certificates/CertificateRejection.h"
+#include "core/certificates/ICertificate.h"
 #include "core/protocol/Text.h"
 
 #include <chrono>
@@ -12,12 +12,13 @@ namespace Korvane::Pallox::Core::Certificates {
 class CertificateFilter {
 public:
     // The first failing check decides: private key, RSA, validity at now (bounds inclusive), key usage.
-    // Any failure while checking answers Unreadable. An empty owner is an argument error.
-    [[nodiscard]] static CertificateRejection Evaluate(const Certificate& certificate,
+    // Any failure while checking answers Unreadable. A null certificate is an argument error.
+    [[nodiscard]] static CertificateRejection Evaluate(const ICertificate* certificate,
                                                        std::chrono::system_clock::time_point now);
-    // The simple display name, or the distinguished name when that is blank; unsafe characters replaced.
-    [[nodiscard]] static Protocol::Text SubjectDisplayName(const Certificate& certificate);
-    [[nodiscard]] static Protocol::Text IssuerDisplayName(const Certificate& certificate);
+    // The simple display name, or the distinguished name when that is blank (Unicode white space only);
+    // unsafe characters replaced.
+    [[nodiscard]] static Protocol::Text SubjectDisplayName(const ICertificate* certificate);
+    [[nodiscard]] static Protocol::Text IssuerDisplayName(const ICertificate* certificate);
 };
 
 } // namespace Korvane::Pallox::Core::Certificates

@@ -1,5 +1,5 @@
 #include "core/certificates/CertificateFilter.h"
-#include "core/certificates/CertificateTestSupport.h"
+#include "core/certificates/testing/TestCertificates.h"
 #include "core/protocol/ArgumentErrors.h"
 
 #include <chrono>
@@ -12,13 +12,6 @@ using namespace std::chrono_literals;
 using Testing::FixtureCertificate;
 using Testing::FixtureCertificateWithKey;
 
-std::chrono::system_clock::time_point FromFileTime(const FILETIME& time) {
-    const auto ticks = (static_cast<std::int64_t>(time.dwHighDateTime) << 32) + time.dwLowDateTime;
-    const std::int64_t since1970 = ticks - 116'444'736'000'000'000;
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>(since1970)));
-}
-
 struct VerdictCase {
     const char* Fixture;
     bool WithKey;
@@ -29,8 +22,8 @@ class CertificateVerdicts : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(CertificateVerdicts, FirstFailingCheckDecides) {
     const auto& c = GetParam();
-    const Certificate certificate = c.WithKey ? FixtureCertificateWithKey(c.Fixture) : FixtureCertificate(c.Fixture);
-    EXPECT_EQ(CertificateFilter::Evaluate(certificate, std::chrono::system_clock::now()), c.Expected);
+    const auto certificate = c.WithKey ? FixtureCertificateWithKey(c.Fixture) : FixtureCertificate(c.Fixture);
+    EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), std::chrono::system_clock::now()), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CertificateVerdicts,
@@ -46,24 +39,25 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CertificateVerdicts,
                                          VerdictCase{"bad-key-usage", true, CertificateRejection::Unreadable}));
 
 TEST(CertificateFilter, BothValidityBoundsAreInclusive) {
-    const Certificate certificate = FixtureCertificateWithKey("rsa-nonrep");
-    const auto notBefore = FromFileTime(certificate.Get()->pCertInfo->NotBefore);
-    const auto notAfter = FromFileTime(certificate.Get()->pCertInfo->NotAfter);
-    EXPECT_EQ(CertificateFilter::Evaluate(certificate, notBefore), CertificateRejection::None);
-    EXPECT_EQ(CertificateFilter::Evaluate(certificate, notAfter), CertificateRejection::None);
-    EXPECT_EQ(CertificateFilter::Evaluate(certificate, notBefore - 1s), CertificateRejection::NotValidNow);
-    EXPECT_EQ(CertificateFilter::Evaluate(certificate, notAfter + 1s), CertificateRejection::NotValidNow);
+    const auto certificate = FixtureCertificateWithKey("rsa-nonrep");
+    const auto [notBefore, notAfter] = certificate->Validity();
+    // The fixtures are valid from yesterday for ten years.
+    EXPECT_LT(notBefore, std::chrono::system_clock::now());
+    EXPECT_GT(notAfter - notBefore, 24h * 365 * 9);
+    EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), notBefore), CertificateRejection::None);
+    EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), notAfter), CertificateRejection::None);
+    EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), notBefore - 1s), CertificateRejection::NotValidNow);
+    EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), notAfter + 1s), CertificateRejection::NotValidNow);
 }
 
-TEST(CertificateFilter, AnEmptyOwnerIsAnArgumentError) {
-    const Certificate none;
-    for (const auto& call : {+[](const Certificate& c) { (void)CertificateFilter::Evaluate(c, {}); },
-                             +[](const Certificate& c) { (void)CertificateFilter::SubjectDisplayName(c); },
-                             +[](const Certificate& c) {
+TEST(CertificateFilter, ANullCertificateIsAnArgumentError) {
+    for (const auto& call : {+[](const ICertificate* c) { (void)CertificateFilter::Evaluate(c, {}); },
+                             +[](const ICertificate* c) { (void)CertificateFilter::SubjectDisplayName(c); },
+                             +[](const ICertificate* c) {
                                  (void)CertificateFilter::IssuerDisplayName(c);
                              }}) {
         try {
-            call(none);
+            call(nullptr);
             ADD_FAILURE() << "accepted";
         } catch (const Protocol::ArgumentNullException& error) {
             EXPECT_EQ(error.ParamName(), "certificate");
@@ -72,13 +66,24 @@ TEST(CertificateFilter, AnEmptyOwnerIsAnArgumentError) {
 }
 
 TEST(CertificateFilter, DisplayNames) {
-    const Certificate signer = FixtureCertificate("rsa-nonrep");
-    EXPECT_EQ(CertificateFilter::SubjectDisplayName(signer), u"Korvane Test Signer");
-    EXPECT_EQ(CertificateFilter::IssuerDisplayName(signer), u"Korvane Test CA");
+    const auto signer = FixtureCertificate("rsa-nonrep");
+    EXPECT_EQ(CertificateFilter::SubjectDisplayName(signer.get()), u"Korvane Test Signer");
+    EXPECT_EQ(CertificateFilter::IssuerDisplayName(signer.get()), u"Korvane Test CA");
 
-    EXPECT_EQ(CertificateFilter::SubjectDisplayName(FixtureCertificate("rtl-subject")), u"Korvane \uFFFDgnp.exe");
-    // A blank simple name falls back to the whole distinguished name, most significant part last.
-    EXPECT_EQ(CertificateFilter::SubjectDisplayName(FixtureCertificate("empty-cn")), u"CN=, O=Korvane Test Org");
+    EXPECT_EQ(CertificateFilter::SubjectDisplayName(FixtureCertificate("rtl-subject").get()), u"Korvane \uFFFDgnp.exe");
+}
+
+// A simple name that is blank by the Unicode white-space set, which the C library's classification does
+// not follow, falls back to the whole distinguished name, most significant part last, sanitized.
+TEST(CertificateFilter, ABlankSimpleNameGivesTheDistinguishedName) {
+    const std::pair<const char*, Protocol::Text> cases[] = {
+        {"empty-cn", u"CN=, O=Korvane Test Org"},
+        {"next-line-cn", u"CN=\uFFFD, O=Korvane Test Org"},
+        {"no-break-space-cn", u"CN=\u00A0\u2007, O=Korvane Test Org"},
+    };
+    for (const auto& [fixture, expected] : cases) {
+        EXPECT_EQ(CertificateFilter::SubjectDisplayName(FixtureCertificate(fixture).get()), expected) << fixture;
+    }
 }
 
 } // namespace

@@ -1,28 +1,26 @@
 #include "core/certificates/CertificateSession.h"
 
 #include "core/certificates/CertificateIdText.h"
-#include "core/certificates/CertificateThumbprint.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxException.h"
 
 #include <array>
-#include <bcrypt.h>
-#include <stdexcept>
+#include <random>
 
 namespace Korvane::Pallox::Core::Certificates {
 
-Protocol::Text CertificateSession::Add(Certificate&& certificate, CertificateOrigin origin) {
+Protocol::Text CertificateSession::Add(std::unique_ptr<ICertificate>&& certificate, CertificateOrigin origin) {
     if (!certificate) {
         throw Protocol::ArgumentNullException("certificate");
     }
-    auto key = std::make_pair(Sha256Thumbprint(certificate), origin);
+    auto key = std::make_pair(UpperHex(certificate->Sha256Thumbprint()), origin);
 
     const std::scoped_lock guard(lock_);
     if (disposed_) {
         throw Protocol::ObjectDisposedException("CertificateSession");
     }
     if (const auto known = keys_.find(key); known != keys_.end()) {
-        certificate.Reset();
+        certificate.reset();
         return known->second;
     }
     if (entries_.size() >= MaxCertificates) {
@@ -55,10 +53,19 @@ void CertificateSession::Dispose() noexcept {
 }
 
 Protocol::Text CertificateSession::NewId() {
+    // The system's cryptographic source by name: the CRT's rand_s (RtlGenRandom) on Windows, the kernel's
+    // getentropy elsewhere. It throws std::system_error when the source fails.
+#ifdef _WIN32
+    std::random_device source("rand_s");
+#else
+    std::random_device source("getentropy");
+#endif
     std::array<std::uint8_t, 16> bytes{};
-    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()),
-                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
-        throw std::runtime_error("the system random source failed");
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        const auto word = static_cast<std::uint32_t>(source());
+        for (std::size_t j = 0; j < 4; ++j) {
+            bytes[i + j] = static_cast<std::uint8_t>(word >> (8U * j));
+        }
     }
     return Base64UrlUnpadded(bytes);
 }

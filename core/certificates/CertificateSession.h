@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/certificates/Certificate.h"
 #include "core/certificates/CertificateOrigin.h"
+#include "core/certificates/ICertificate.h"
 #include "core/certificates/SessionCertificate.h"
 #include "core/protocol/Text.h"
 
@@ -28,12 +28,12 @@ public:
 
     // Takes the certificate over and returns its id; a certificate already known under the same origin is
     // released at once and keeps its first id. When Add throws, the caller still owns the certificate.
-    Protocol::Text Add(Certificate&& certificate, CertificateOrigin origin);
+    Protocol::Text Add(std::unique_ptr<ICertificate>&& certificate, CertificateOrigin origin);
     // Null when the session is disposed, the id is absent or unknown (ids are case-sensitive).
     [[nodiscard]] std::shared_ptr<const SessionCertificate> TryGet(const std::optional<Protocol::Text>& id) const;
     void Dispose() noexcept;
 
-    // 16 random bytes as unpadded base64url: 22 characters.
+    // 16 bytes from the system's cryptographic random source as unpadded base64url: 22 characters.
     [[nodiscard]] static Protocol::Text NewId();
 
 private:

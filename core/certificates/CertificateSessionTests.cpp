@@ -1,7 +1,8 @@
 #include "core/certificates/CertificateSession.h"
-#include "core/certificates/CertificateTestSupport.h"
+#include "core/certificates/testing/TestCertificates.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxException.h"
+#include "tests/support/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -13,18 +14,18 @@ namespace {
 using Testing::FixtureCertificate;
 
 // Distinct certificates made cheaply: the same DER with other bytes at the end of its signature.
-Certificate Variant(unsigned number) {
+std::unique_ptr<ICertificate> Variant(unsigned number) {
     auto der = Tests::ReadFixture("rsa-nonrep.der");
     der[der.size() - 1] = static_cast<std::uint8_t>(number & 0xFFU);
     der[der.size() - 2] = static_cast<std::uint8_t>(number >> 8U);
-    return Certificate::FromDer(der);
+    return Testing::CertificateFromDer(der);
 }
 
 TEST(CertificateSession, TheSameCertificateKeepsItsIdPerOrigin) {
     CertificateSession session;
-    Certificate first = FixtureCertificate("rsa-nonrep");
-    Certificate second = FixtureCertificate("rsa-nonrep");
-    Certificate fromFile = FixtureCertificate("rsa-nonrep");
+    auto first = FixtureCertificate("rsa-nonrep");
+    auto second = FixtureCertificate("rsa-nonrep");
+    auto fromFile = FixtureCertificate("rsa-nonrep");
 
     const auto id = session.Add(std::move(first), CertificateOrigin::Store);
     EXPECT_EQ(session.Add(std::move(second), CertificateOrigin::Store), id);
@@ -73,7 +74,7 @@ TEST(CertificateSession, AFullSessionRefusesNewcomersButKnowsItsOwn) {
     for (unsigned i = 1; i < CertificateSession::MaxCertificates; ++i) {
         session.Add(Variant(i), CertificateOrigin::Store);
     }
-    Certificate newcomer = Variant(CertificateSession::MaxCertificates);
+    auto newcomer = Variant(CertificateSession::MaxCertificates);
     try {
         session.Add(std::move(newcomer), CertificateOrigin::Store);
         FAIL() << "accepted";
@@ -97,18 +98,18 @@ TEST(CertificateSession, DisposeLetsGoOfEveryCertificate) {
     EXPECT_EQ(session.TryGet(kept), nullptr);
     // A signing still holding its entry keeps a usable certificate until it lets go.
     ASSERT_TRUE(inUse->Certificate);
-    EXPECT_FALSE(inUse->Certificate.RawData().empty());
+    EXPECT_FALSE(inUse->Certificate->RawData().empty());
 
     session.Dispose();
-    Certificate late = FixtureCertificate("rsa-digsig");
+    auto late = FixtureCertificate("rsa-digsig");
     EXPECT_THROW(session.Add(std::move(late), CertificateOrigin::Store), Protocol::ObjectDisposedException);
     EXPECT_TRUE(late); // NOLINT(bugprone-use-after-move)
 }
 
-TEST(CertificateSession, AnEmptyOwnerIsAnArgumentError) {
+TEST(CertificateSession, ANullCertificateIsAnArgumentError) {
     CertificateSession session;
     try {
-        session.Add(Certificate(), CertificateOrigin::Store);
+        session.Add(nullptr, CertificateOrigin::Store);
         FAIL() << "accepted";
     } catch (const Protocol::ArgumentNullException& error) {
         EXPECT_EQ(error.ParamName(), "certificate");

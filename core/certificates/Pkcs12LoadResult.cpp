@@ -1,11 +1,8 @@
 #include "core/certificates/Pkcs12LoadResult.h"
 
-#include "core/certificates/KeyAssociation.h"
-#include "core/certificates/PfxImport.h"
 #include "core/certificates/Pkcs12ImportPreparation.h"
 #include "core/certificates/Pkcs12Refusals.h"
 #include "core/protocol/PalloxException.h"
-#include "platform/windows/crypto/BCryptPkcs12Crypto.h"
 
 #include <stdexcept>
 #include <utility>
@@ -17,10 +14,10 @@ using Protocol::PalloxException;
 
 // Reads the rebuilt file's certificates. A reader failure without a password MAC to have checked the
 // password against is taken as a wrong password (nullopt).
-std::optional<std::vector<Certificate>> Import(const Pkcs12PreparedImport& prepared,
-                                               const Protocol::SecretText* password, const PfxImporter& importer) {
+std::optional<std::vector<std::unique_ptr<ICertificate>>>
+Import(const Pkcs12PreparedImport& prepared, const Protocol::SecretText* password, const IPkcs12Platform& platform) {
     try {
-        return importer(prepared.File.Span(), password);
+        return platform.ImportPfx(prepared.File.Span(), password);
     } catch (const std::runtime_error& error) {
         if (!prepared.HasPasswordMac) {
             return std::nullopt;
@@ -32,27 +29,22 @@ std::optional<std::vector<Certificate>> Import(const Pkcs12PreparedImport& prepa
 } // namespace
 
 Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, const Protocol::SecretText* password,
-                                        const std::optional<Pkcs12Limits>& limits) {
-    return Load(data, password, limits, ImportPfx);
-}
-
-Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, const Protocol::SecretText* password,
-                                        const std::optional<Pkcs12Limits>& limits, const PfxImporter& importer) {
+                                        const std::optional<Pkcs12Limits>& limits, const IPkcs12Platform& platform) {
     if (data.size() > MaxFileSize) {
         throw PalloxException::InvalidArgument("The certificate file is too large.");
     }
     const Pkcs12Limits effective = limits.value_or(Pkcs12Limits{});
-    const auto prepared = PreparePkcs12Import(data, password, effective, Platform::Windows::BCryptPkcs12Crypto());
+    const auto prepared = PreparePkcs12Import(data, password, effective, platform.Crypto());
     if (!prepared) {
         return {Pkcs12LoadStatus::WrongPassword, {}};
     }
-    auto imported = Import(*prepared, password, importer);
+    auto imported = Import(*prepared, password, platform);
     if (!imported) {
         return {Pkcs12LoadStatus::WrongPassword, {}};
     }
-    std::vector<Certificate> withKeys;
-    for (Certificate& certificate : *imported) {
-        if (HasAssociatedPrivateKey(certificate.Get())) {
+    std::vector<std::unique_ptr<ICertificate>> withKeys;
+    for (auto& certificate : *imported) {
+        if (certificate->HasAssociatedPrivateKey()) {
             withKeys.push_back(std::move(certificate));
         }
     }
@@ -68,16 +60,16 @@ Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, cons
 }
 
 bool Pkcs12LoadResult::MacVerifiesWithoutPassword(std::span<const std::uint8_t> data,
-                                                  const std::optional<Pkcs12Limits>& limits) {
-    return Pkcs12MacVerifiesWithoutPassword(data, limits.value_or(Pkcs12Limits{}),
-                                            Platform::Windows::BCryptPkcs12Crypto());
+                                                  const std::optional<Pkcs12Limits>& limits,
+                                                  const IPkcs12Platform& platform) {
+    return Pkcs12MacVerifiesWithoutPassword(data, limits.value_or(Pkcs12Limits{}), platform.Crypto());
 }
 
 Pkcs12Structure Pkcs12LoadResult::DecodePkcs12(std::span<const std::uint8_t> data) {
     return Certificates::DecodePkcs12(data);
 }
 
-std::vector<Certificate> Pkcs12LoadResult::TakeCertificates() noexcept {
+std::vector<std::unique_ptr<ICertificate>> Pkcs12LoadResult::TakeCertificates() noexcept {
     return std::exchange(certificates_, {});
 }
 

@@ -1,13 +1,12 @@
-#include "core/certificates/CertificateTestSupport.h"
-#include "core/certificates/KeyAssociation.h"
-#include "core/certificates/PfxImport.h"
+#include "core/certificates/CryptographicException.h"
 #include "core/certificates/Pkcs12LoadResult.h"
+#include "core/certificates/testing/TestCertificates.h"
 #include "core/protocol/PalloxException.h"
-#include "core/signing/HashSigning.h"
-#include "core/signing/RsaPrivateKey.h"
+#include "tests/support/FixtureFiles.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -20,6 +19,16 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Protocol::SecretText;
 using Tests::ReadFixture;
+
+const IPkcs12Platform& Platform() {
+    static const auto platform = Testing::PlatformPkcs12();
+    return *platform;
+}
+
+Pkcs12LoadResult LoadWith(const Bytes& file, const SecretText* password,
+                          const std::optional<Pkcs12Limits>& limits = std::nullopt) {
+    return Pkcs12LoadResult::Load(file, password, limits, Platform());
+}
 
 enum class Password { Right, Wrong, Empty, Absent };
 
@@ -51,11 +60,11 @@ class Pkcs12Passwords : public testing::TestWithParam<StatusCase> {};
 TEST_P(Pkcs12Passwords, OpenOnlyWithTheirOwnPassword) {
     const auto& c = GetParam();
     const Bytes file = ReadFixture(c.File);
-    Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(c.Given));
+    Pkcs12LoadResult result = LoadWith(file, PasswordFor(c.Given));
     EXPECT_EQ(result.Status(), c.Expected);
     if (c.Expected == Pkcs12LoadStatus::Ok) {
         ASSERT_EQ(result.Certificates().size(), 1U);
-        EXPECT_TRUE(std::ranges::equal(result.Certificates()[0].RawData(), ReadFixture("rsa-nonrep.der")));
+        EXPECT_TRUE(std::ranges::equal(result.Certificates()[0]->RawData(), ReadFixture("rsa-nonrep.der")));
     } else {
         EXPECT_TRUE(result.Certificates().empty());
     }
@@ -89,7 +98,8 @@ TEST(Pkcs12LoadResult, TellsWhichFilesOpenWithoutARealPassword) {
         {"no-mac.p12", false},   {"no-mac-encrypted.p12", false}, {"ber-no-password.p12", true},
     };
     for (const auto& [file, expected] : cases) {
-        EXPECT_EQ(Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture(file)), expected) << file;
+        EXPECT_EQ(Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture(file), std::nullopt, Platform()), expected)
+            << file;
     }
 }
 
@@ -97,7 +107,7 @@ TEST(Pkcs12LoadResult, TellsWhichFilesOpenWithoutARealPassword) {
 TEST(Pkcs12LoadResult, RefusesAMacBeyondTheLimitsBeforeAnyPassword) {
     for (const char* file : {"huge-mac-iteration.p12", "nss.p12"}) {
         try {
-            (void)Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture(file));
+            (void)Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture(file), std::nullopt, Platform());
             ADD_FAILURE() << file << " answered";
         } catch (const Protocol::PalloxException& error) {
             EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
@@ -107,7 +117,8 @@ TEST(Pkcs12LoadResult, RefusesAMacBeyondTheLimitsBeforeAnyPassword) {
     }
     Pkcs12Limits raised;
     raised.MacIterations = 300'001;
-    EXPECT_FALSE(Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture("huge-mac-iteration.p12"), raised));
+    EXPECT_FALSE(
+        Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture("huge-mac-iteration.p12"), raised, Platform()));
 }
 
 struct RefusalCase {
@@ -122,7 +133,7 @@ class Pkcs12Refusals : public testing::TestWithParam<RefusalCase> {};
 TEST_P(Pkcs12Refusals, SayWhy) {
     const auto& c = GetParam();
     try {
-        (void)Pkcs12LoadResult::Load(c.File, PasswordFor(Password::Right));
+        (void)LoadWith(c.File, PasswordFor(Password::Right));
         FAIL() << "loaded";
     } catch (const Protocol::PalloxException& error) {
         EXPECT_EQ(error.Code(), c.Code);
@@ -164,44 +175,80 @@ TEST(Pkcs12LoadResult, LimitsGivenByTheCallerReplaceTheDefaults) {
     const Bytes file = ReadFixture("password.p12");
     Pkcs12Limits tight;
     tight.KeyDerivationIterations = 2047;
-    EXPECT_THROW((void)Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), tight), Protocol::PalloxException);
+    EXPECT_THROW((void)LoadWith(file, PasswordFor(Password::Right), tight), Protocol::PalloxException);
     Pkcs12Limits generous;
     generous.KeyDerivationIterations = 400'000;
     const Bytes huge = ReadFixture("huge-iteration.p12");
-    EXPECT_EQ(Pkcs12LoadResult::Load(huge, PasswordFor(Password::Right), generous).Status(), Pkcs12LoadStatus::Ok);
+    EXPECT_EQ(LoadWith(huge, PasswordFor(Password::Right), generous).Status(), Pkcs12LoadStatus::Ok);
 }
 
-std::optional<std::wstring> FriendlyName(const Certificate& certificate) {
-    DWORD size = 0;
-    if (CertGetCertificateContextProperty(certificate.Get(), CERT_FRIENDLY_NAME_PROP_ID, nullptr, &size) == FALSE) {
-        return std::nullopt;
+TEST(Pkcs12LoadResult, TakenCertificatesOutliveTheResult) {
+    const Bytes file = ReadFixture("password.p12");
+    std::vector<std::unique_ptr<ICertificate>> taken;
+    {
+        Pkcs12LoadResult result = LoadWith(file, PasswordFor(Password::Right));
+        taken = result.TakeCertificates();
+        EXPECT_TRUE(result.Certificates().empty());
+        result.Dispose();
+        result.Dispose();
     }
-    std::wstring name(size / sizeof(wchar_t), L'\0');
-    (void)CertGetCertificateContextProperty(certificate.Get(), CERT_FRIENDLY_NAME_PROP_ID, name.data(), &size);
-    return name.c_str();
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_TRUE(taken[0]->HasAssociatedPrivateKey());
 }
 
-std::optional<std::wstring> ProviderName(const Certificate& certificate) {
-    DWORD size = 0;
-    if (CertGetCertificateContextProperty(certificate.Get(), CERT_KEY_PROV_INFO_PROP_ID, nullptr, &size) == FALSE) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> buffer(size);
-    (void)CertGetCertificateContextProperty(certificate.Get(), CERT_KEY_PROV_INFO_PROP_ID, buffer.data(), &size);
-    const auto* info = reinterpret_cast<const CRYPT_KEY_PROV_INFO*>(buffer.data());
-    return info->pwszProvName == nullptr ? std::wstring() : std::wstring(info->pwszProvName);
+// The key of a file's certificate lives only in memory, held by the certificate's context.
+TEST(Pkcs12LoadResult, ALoadedCertificateSignsWithItsOwnKey) {
+    const Bytes file = ReadFixture("password.p12");
+    Pkcs12LoadResult result = LoadWith(file, PasswordFor(Password::Right));
+    std::vector<std::unique_ptr<ICertificate>> taken = result.TakeCertificates();
+    ASSERT_EQ(taken.size(), 1U);
+    const std::unique_ptr<IPrivateKey> key = taken[0]->OpenRsaPrivateKey();
+    ASSERT_NE(key, nullptr);
+    const std::array<std::uint8_t, 32> hash{0x01, 0x02, 0x03};
+    const std::vector<std::uint8_t> signature = key->SignHash(hash);
+    EXPECT_EQ(signature.size(), 256U);
+    EXPECT_TRUE(key->VerifyHash(hash, signature));
 }
 
-// Wine's reader ignores both names even in the file as it is (measured), so what the reader is given is
-// checked too, below.
-TEST(Pkcs12LoadResult, ImportsWithoutTheFilesFriendlyAndProviderNames) {
-    const Bytes file = ReadFixture("attributes.p12");
-    Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(Password::Right));
+// The platform may attach the file's one key to every certificate of the file; only the certificate
+// whose public key that key belongs to is kept.
+TEST(Pkcs12LoadResult, AChainFileGivesOnlyTheCertificateOfItsKey) {
+    const Bytes file = ReadFixture("chain.p12");
+    Pkcs12LoadResult result = LoadWith(file, PasswordFor(Password::Right));
+    ASSERT_EQ(result.Status(), Pkcs12LoadStatus::Ok);
     ASSERT_EQ(result.Certificates().size(), 1U);
-    const Certificate& certificate = result.Certificates()[0];
-    EXPECT_EQ(FriendlyName(certificate), std::nullopt);
-    EXPECT_NE(ProviderName(certificate), std::optional<std::wstring>(L"Korvane Test Provider"));
-    EXPECT_TRUE(HasAssociatedPrivateKey(certificate.Get()));
+    EXPECT_TRUE(std::ranges::equal(result.Certificates()[0]->RawData(), ReadFixture("chain-leaf.der")));
+    EXPECT_NE(result.Certificates()[0]->OpenRsaPrivateKey(), nullptr);
+}
+
+using Importer = std::function<std::vector<std::unique_ptr<ICertificate>>(std::span<const std::uint8_t> data,
+                                                                          const SecretText* password)>;
+
+// The platform's primitives with another import in place of the platform's.
+class ReplacedImport final : public IPkcs12Platform {
+public:
+    explicit ReplacedImport(Importer importer) : importer_(std::move(importer)) {}
+
+    [[nodiscard]] const IPkcs12Crypto& Crypto() const noexcept override { return Platform().Crypto(); }
+    [[nodiscard]] std::vector<std::unique_ptr<ICertificate>> ImportPfx(std::span<const std::uint8_t> data,
+                                                                       const SecretText* password) const override {
+        return importer_(data, password);
+    }
+
+private:
+    Importer importer_;
+};
+
+// What the platform's reader returns is stood in for below, for the paths Wine's reader cannot show.
+ReplacedImport Returning(std::vector<std::pair<const char*, bool>> fixtures) {
+    return ReplacedImport([fixtures](std::span<const std::uint8_t>, const SecretText*) {
+        std::vector<std::unique_ptr<ICertificate>> certificates;
+        for (const auto& [name, withKey] : fixtures) {
+            certificates.push_back(withKey ? Testing::FixtureCertificateWithKey(name)
+                                           : Testing::FixtureCertificate(name));
+        }
+        return certificates;
+    });
 }
 
 bool Contains(std::span<const std::uint8_t> bytes, std::u16string_view text) {
@@ -217,53 +264,15 @@ TEST(Pkcs12LoadResult, GivesThePlatformReaderTheFileWithoutItsNames) {
     const Bytes file = ReadFixture("attributes.p12");
     ASSERT_TRUE(Contains(file, u"Korvane Test Provider") && Contains(file, u"Korvane Friendly Name"));
     Bytes given;
-    const PfxImporter spy = [&given](std::span<const std::uint8_t> data, const SecretText* password) {
+    const ReplacedImport spy([&given](std::span<const std::uint8_t> data, const SecretText* password) {
         given.assign(data.begin(), data.end());
-        return ImportPfx(data, password);
-    };
+        return Platform().ImportPfx(data, password);
+    });
     EXPECT_EQ(Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), std::nullopt, spy).Status(),
               Pkcs12LoadStatus::Ok);
     ASSERT_FALSE(given.empty());
     EXPECT_FALSE(Contains(given, u"Korvane Test Provider"));
     EXPECT_FALSE(Contains(given, u"Korvane Friendly Name"));
-}
-
-TEST(Pkcs12LoadResult, TakenCertificatesOutliveTheResult) {
-    const Bytes file = ReadFixture("password.p12");
-    std::vector<Certificate> taken;
-    {
-        Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(Password::Right));
-        taken = result.TakeCertificates();
-        EXPECT_TRUE(result.Certificates().empty());
-        result.Dispose();
-        result.Dispose();
-    }
-    ASSERT_EQ(taken.size(), 1U);
-    EXPECT_TRUE(HasAssociatedPrivateKey(taken[0].Get()));
-}
-
-// The key of a file's certificate lives only in memory, held by the certificate's context.
-TEST(Pkcs12LoadResult, ALoadedCertificateSignsWithItsOwnKey) {
-    const Bytes file = ReadFixture("password.p12");
-    Pkcs12LoadResult result = Pkcs12LoadResult::Load(file, PasswordFor(Password::Right));
-    std::vector<Certificate> taken = result.TakeCertificates();
-    ASSERT_EQ(taken.size(), 1U);
-    const std::optional<Signing::RsaPrivateKey> key = Signing::RsaPrivateKey::FromCertificate(taken[0]);
-    ASSERT_TRUE(key.has_value());
-    const std::array<std::uint8_t, 32> hash{0x01, 0x02, 0x03};
-    EXPECT_EQ(Signing::HashSigning::SignSha256(*key, hash).size(), 256U);
-}
-
-// What the platform's reader returns is stood in for below, for the paths Wine's reader cannot show.
-PfxImporter Returning(std::vector<std::pair<const char*, bool>> fixtures) {
-    return [fixtures](std::span<const std::uint8_t>, const SecretText*) {
-        std::vector<Certificate> certificates;
-        for (const auto& [name, withKey] : fixtures) {
-            certificates.push_back(withKey ? Testing::FixtureCertificateWithKey(name)
-                                           : Testing::FixtureCertificate(name));
-        }
-        return certificates;
-    };
 }
 
 TEST(Pkcs12LoadResult, KeepsTheKeyBearingCertificatesInFileOrder) {
@@ -272,8 +281,8 @@ TEST(Pkcs12LoadResult, KeepsTheKeyBearingCertificatesInFileOrder) {
                                                      Returning({{"leaf-a", true}, {"leaf-b", true}, {"ca", false}}));
     ASSERT_EQ(result.Status(), Pkcs12LoadStatus::Ok);
     ASSERT_EQ(result.Certificates().size(), 2U);
-    EXPECT_TRUE(std::ranges::equal(result.Certificates()[0].RawData(), ReadFixture("leaf-a.der")));
-    EXPECT_TRUE(std::ranges::equal(result.Certificates()[1].RawData(), ReadFixture("leaf-b.der")));
+    EXPECT_TRUE(std::ranges::equal(result.Certificates()[0]->RawData(), ReadFixture("leaf-a.der")));
+    EXPECT_TRUE(std::ranges::equal(result.Certificates()[1]->RawData(), ReadFixture("leaf-b.der")));
 }
 
 TEST(Pkcs12LoadResult, RefusesAFileWithoutAnyKey) {
@@ -289,9 +298,11 @@ TEST(Pkcs12LoadResult, RefusesAFileWithoutAnyKey) {
 }
 
 TEST(Pkcs12LoadResult, AReaderFailureIsAWrongPasswordOnlyWithoutAMac) {
-    const PfxImporter failing = [](std::span<const std::uint8_t>, const SecretText*) -> std::vector<Certificate> {
-        throw PfxImportError("decryption failed");
-    };
+    const ReplacedImport failing(
+        [](std::span<const std::uint8_t>, const SecretText*) -> std::vector<std::unique_ptr<ICertificate>> {
+            // NTE_BAD_DATA, with the platform's own words.
+            throw CryptographicException(static_cast<std::int32_t>(0x80090005U), "decryption failed");
+        });
     const Bytes unprotected = ReadFixture("no-mac-encrypted.p12");
     EXPECT_EQ(Pkcs12LoadResult::Load(unprotected, PasswordFor(Password::Wrong), std::nullopt, failing).Status(),
               Pkcs12LoadStatus::WrongPassword);
@@ -318,10 +329,10 @@ TEST(Pkcs12LoadResult, CountsWhatTheReaderReturnedAgainstTheLimits) {
 TEST(Pkcs12LoadResult, NeverWipesOrKeepsTheCallersPassword) {
     const SecretText password{std::u16string_view(Tests::FixturePassword)};
     const SecretText* seen = nullptr;
-    const PfxImporter spy = [&seen](std::span<const std::uint8_t>, const SecretText* given) {
+    const ReplacedImport spy([&seen](std::span<const std::uint8_t> data, const SecretText* given) {
         seen = given;
-        return Returning({{"rsa-nonrep", true}})({}, given);
-    };
+        return Returning({{"rsa-nonrep", true}}).ImportPfx(data, given);
+    });
     const Bytes file = ReadFixture("password.p12");
     (void)Pkcs12LoadResult::Load(file, &password, std::nullopt, spy);
     EXPECT_EQ(seen, &password) << "the password reaches the reader without a copy";

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "core/certificates/Certificate.h"
 #include "core/certificates/CertificateOrigin.h"
+#include "core/certificates/ICertificate.h"
 #include "core/protocol/Text.h"
+
+#include <memory>
 
 namespace Korvane::Pallox::Core::Certificates {
 
 // A certificate registered in a session under the id the web page knows it by.
 struct SessionCertificate {
     Protocol::Text Id;
-    Certificate Certificate;
+    std::unique_ptr<ICertificate> Certificate;
     CertificateOrigin Origin = CertificateOrigin::Store;
 };
 

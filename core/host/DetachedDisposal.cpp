@@ -1,6 +1,7 @@
 #include "core/host/DetachedDisposal.h"
 
-#include <thread>
+#include "core/protocol/DetachedThread.h"
+
 #include <utility>
 
 namespace Korvane::Pallox::Core::Host {
@@ -21,10 +22,10 @@ void DisposeOnOwnThread(std::shared_ptr<ICommandProcessor> processor) noexcept {
     // processor is destroyed there too, never on the caller's thread.
     const auto holder = std::make_shared<std::shared_ptr<ICommandProcessor>>(std::move(processor));
     try {
-        std::thread([holder] {
+        Protocol::DetachedThread::Start([holder] {
             const std::shared_ptr<ICommandProcessor> owned = std::exchange(*holder, nullptr);
             DisposeQuietly(*owned);
-        }).detach();
+        });
     } catch (...) {
         // No thread to be had: dispose here rather than never.
         DisposeQuietly(**holder);

@@ -1,5 +1,5 @@
-#include "core/host/HostTestSupport.h"
 #include "core/host/ProtocolAnswers.h"
+#include "core/host/testing/HostTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 // - A host whose last label is a number (decimal, or "0x" hexadecimal) is read as an IPv4 address, which is
 //   canonical only as four decimal octets without leading zeros and without a trailing dot.
 // - IPv6 literals never match: their canonical host has no brackets, so the text cannot equal it.
-// - The port is 1 to 65535 in decimal without leading zeros, and never 443, the default that is dropped.
+// - The port is 0 to 65535 in decimal without leading zeros, and never 443, the default that is dropped.
 namespace Korvane::Pallox::Core::Host {
 namespace {
 
@@ -95,7 +95,7 @@ bool IsCanonicalHost(TextView host) noexcept {
 }
 
 bool IsCanonicalPort(TextView port) noexcept {
-    return IsPlainDecimal(port, 65535) && port != u"0" && port != u"443";
+    return IsPlainDecimal(port, 65535) && port != u"443";
 }
 
 } // namespace

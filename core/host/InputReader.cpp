@@ -1,8 +1,8 @@
 #include "core/host/InputReader.h"
 
+#include "core/protocol/DetachedThread.h"
 #include "core/protocol/NativeMessageFraming.h"
 
-#include <thread>
 #include <utility>
 
 namespace Korvane::Pallox::Core::Host {
@@ -30,10 +30,9 @@ void ReadFrames(Protocol::IInputStream& input, const std::shared_ptr<HostRun>& r
 } // namespace
 
 void StartInputReader(Protocol::IInputStream& input, std::shared_ptr<HostRun> run, std::int32_t maxPayloadLength) {
-    // Detached: it may stay blocked on standard input until the process ends.
-    std::thread([&input, run = std::move(run), maxPayloadLength] {
-        ReadFrames(input, run, maxPayloadLength);
-    }).detach();
+    // Never joined: it may stay blocked on standard input until the process ends.
+    Protocol::DetachedThread::Start(
+        [&input, run = std::move(run), maxPayloadLength] { ReadFrames(input, run, maxPayloadLength); });
 }
 
 } // namespace Korvane::Pallox::Core::Host

@@ -1,6 +1,6 @@
-#include "core/host/HostTestSupport.h"
 #include "core/host/NativeMessagingHost.h"
 #include "core/host/ProtocolAnswers.h"
+#include "core/host/testing/HostTestSupport.h"
 #include "core/protocol/ArgumentErrors.h"
 
 #include <gmock/gmock.h>

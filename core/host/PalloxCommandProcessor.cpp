@@ -4,13 +4,14 @@
 #include "core/host/ProtocolAnswers.h"
 #include "core/protocol/ArgumentErrors.h"
 
-#include <thread>
+#include <functional>
 
 namespace Korvane::Pallox::Core::Host {
 
 PalloxCommandProcessor::PalloxCommandProcessor(std::shared_ptr<const OriginPolicy> originPolicy,
                                                std::shared_ptr<Certificates::ICertificateSource> certificateSource,
                                                std::shared_ptr<Prompts::IUserPrompts> prompts,
+                                               std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform,
                                                const std::optional<PalloxOptions>& options) {
     if (!originPolicy) {
         throw Protocol::ArgumentNullException("originPolicy");
@@ -21,8 +22,12 @@ PalloxCommandProcessor::PalloxCommandProcessor(std::shared_ptr<const OriginPolic
     if (!prompts) {
         throw Protocol::ArgumentNullException("prompts");
     }
-    commands_ = std::make_shared<PalloxCommands>(std::move(originPolicy), std::move(certificateSource),
-                                                 std::move(prompts), options.value_or(PalloxOptions::Default()));
+    if (!pkcs12Platform) {
+        throw Protocol::ArgumentNullException("pkcs12Platform");
+    }
+    commands_ =
+        std::make_shared<PalloxCommands>(std::move(originPolicy), std::move(certificateSource), std::move(prompts),
+                                         std::move(pkcs12Platform), options.value_or(PalloxOptions::Default()));
 }
 
 Prompts::Completion<Protocol::Payload>
@@ -30,15 +35,19 @@ PalloxCommandProcessor::HandleAsync(std::shared_ptr<const Protocol::Payload> pay
     if (!payload) {
         throw Protocol::ArgumentNullException("payload");
     }
-    const Prompts::Promise<Protocol::Payload> answer;
-    std::thread([commands = commands_, payload = std::move(payload), stopToken = std::move(stopToken), answer] {
-        try {
-            answer.SetValue(commands->Handle(*payload, stopToken));
-        } catch (...) {
-            answer.SetException(std::current_exception());
+    const std::function<Protocol::Payload()> request = [commands = commands_, payload = std::move(payload),
+                                                        stopToken = std::move(stopToken)] {
+        return commands->Handle(*payload, stopToken);
+    };
+    if (worker_) {
+        if (auto answer = worker_->TryRun(request)) {
+            return *std::move(answer);
         }
-    }).detach();
-    return answer.GetCompletion();
+    }
+    // The first request, or the worker is still on one its caller gave up on: that one goes on alone there,
+    // and this one is served at once on a fresh worker.
+    worker_ = std::make_unique<RequestWorker>();
+    return worker_->TryRun(request).value();
 }
 
 void PalloxCommandProcessor::Log(const std::string& line) {

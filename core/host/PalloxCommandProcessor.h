@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/certificates/ICertificateSource.h"
+#include "core/certificates/IPkcs12Platform.h"
 #include "core/host/ICommandProcessor.h"
 #include "core/host/OriginPolicy.h"
 #include "core/host/PalloxOptions.h"
+#include "core/host/RequestWorker.h"
 #include "core/prompts/IUserPrompts.h"
 #include "core/protocol/Text.h"
 
@@ -18,13 +20,16 @@ class PalloxCommands;
 // connection's certificate session: its ids stay valid until Dispose.
 class PalloxCommandProcessor final : public ICommandProcessor {
 public:
-    // Argument-null errors naming "originPolicy", "certificateSource" and "prompts"; no options means Default.
+    // Argument-null errors naming "originPolicy", "certificateSource", "prompts" and "pkcs12Platform", in
+    // that order; no options means Default. The PKCS#12 platform opens the files the user picks.
     PalloxCommandProcessor(std::shared_ptr<const OriginPolicy> originPolicy,
                            std::shared_ptr<Certificates::ICertificateSource> certificateSource,
                            std::shared_ptr<Prompts::IUserPrompts> prompts,
+                           std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform,
                            const std::optional<PalloxOptions>& options = std::nullopt);
 
-    // The request runs on a thread of its own, which keeps what it uses alive even if the processor goes.
+    // The request runs on the processor's request worker and keeps what it uses alive even if the processor
+    // goes; a request still running from before, which its caller gave up on, is left to finish alone.
     [[nodiscard]] Prompts::Completion<Protocol::Payload> HandleAsync(std::shared_ptr<const Protocol::Payload> payload,
                                                                      std::stop_token stopToken) override;
     void Log(const std::string& line) override;
@@ -37,6 +42,7 @@ public:
 
 private:
     std::shared_ptr<PalloxCommands> commands_;
+    std::unique_ptr<RequestWorker> worker_;
 };
 
 } // namespace Korvane::Pallox::Core::Host

@@ -1,12 +1,10 @@
-#include "core/certificates/Certificate.h"
-#include "core/certificates/X509StoreCertificateSource.h"
+#include "core/certificates/testing/TestCertificates.h"
 #include "core/host/PalloxCommandProcessor.h"
-#include "core/prompts/ManualTimeProvider.h"
+#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/signing/Base64Encoder.h"
 #include "tests/support/FixtureFiles.h"
-#include "tests/support/StoreSeeding.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 namespace Korvane::Pallox::Core::Host {
 namespace {
@@ -37,13 +36,13 @@ Text FixtureText(const std::string& name) {
 // Candidates handed out as given; a source that fails makes the listing fail.
 class FixedSource final : public Certificates::ICertificateSource {
 public:
-    std::vector<Certificates::Certificate> GetCertificates() override {
+    std::vector<std::unique_ptr<Certificates::ICertificate>> GetCertificates() override {
         if (Failure) {
             std::rethrow_exception(Failure);
         }
-        std::vector<Certificates::Certificate> copies;
+        std::vector<std::unique_ptr<Certificates::ICertificate>> copies;
         for (const auto& der : Ders) {
-            copies.push_back(Certificates::Certificate::FromDer(der));
+            copies.push_back(Certificates::Testing::CertificateFromDer(der));
         }
         return copies;
     }
@@ -63,7 +62,7 @@ protected:
         };
         return std::make_unique<PalloxCommandProcessor>(
             std::make_shared<const OriginPolicy>(OriginPolicy::CreateOriginPolicy(false, std::nullopt, false)),
-            std::move(source), prompts_, options);
+            std::move(source), prompts_, Certificates::Testing::PlatformPkcs12(), options);
     }
 
     [[nodiscard]] Prompts::Completion<Protocol::Payload> Start(const std::string& payload, std::stop_token token = {}) {
@@ -105,7 +104,8 @@ class ScratchFolder {
 public:
     ScratchFolder()
         : path_(std::filesystem::temp_directory_path() /
-                ("korvane-processor-" + std::to_string(GetCurrentProcessId()))) {
+                ("korvane-processor-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::create_directories(path_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -121,18 +121,16 @@ public:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file.u16string();
     }
+    // A file there that exists but cannot be read, until Unlock.
     [[nodiscard]] Text Locked() {
-        const auto file = path_ / "locked.p12";
-        std::ofstream(file) << "x";
-        locked_ = CreateFileW(file.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        EXPECT_NE(locked_, INVALID_HANDLE_VALUE);
-        return file.u16string();
+        unreadable_ = Certificates::Testing::MakeUnreadableFile(path_);
+        return unreadable_->Path().u16string();
     }
-    void Unlock() const { CloseHandle(locked_); }
+    void Unlock() { unreadable_.reset(); }
 
 private:
     std::filesystem::path path_;
-    HANDLE locked_ = INVALID_HANDLE_VALUE;
+    std::unique_ptr<Certificates::Testing::UnreadableFile> unreadable_;
 };
 
 TEST_F(ProcessorTest, EveryRefusalOfTheTablesReachesThePageWithItsCodeAndMessage) {
@@ -167,6 +165,22 @@ TEST_F(ProcessorTest, EveryRefusalOfTheTablesReachesThePageWithItsCodeAndMessage
          "ERR_INVALID_ARGUMENT",
          "Malformed request: ",
          true},
+        {"status followed by a NUL byte and more",
+         Command("status") + std::string(1, '\0') + "junk",
+         {},
+         "ERR_INVALID_ARGUMENT",
+         "Malformed request: expected the end of input after the value at byte offset ",
+         true},
+        {"arguments a number beyond a double",
+         R"({"command":"status","arguments":1e400})",
+         {},
+         "ERR_INVALID_ARGUMENT",
+         "arguments must be an object."},
+        {"refused origin beside a number beyond a double",
+         R"({"command":"status","arguments":{"origin":"https://evil.example","x":1e400}})",
+         {},
+         "ERR_ORIGIN_REFUSED",
+         "The requesting origin is not allowed."},
         {"no origin",
          R"({"command":"status","arguments":{}})",
          {},
@@ -369,13 +383,13 @@ TEST_F(ProcessorTest, AFileWithoutAnAcceptableCertificateListsNothing) {
 // The user's store holds the signing certificate, its key in a container of its own.
 class StoreProcessorTest : public ProcessorTest {
 protected:
-    StoreProcessorTest() { processor_ = MakeProcessor(std::make_shared<Certificates::X509StoreCertificateSource>()); }
+    StoreProcessorTest() { processor_ = MakeProcessor(seeded_->Source()); }
 
     // The seeded certificate's id in a fresh listing.
     [[nodiscard]] std::string ListedId() {
         const auto listed = Request(Command("list-certificates"));
         for (const auto& entry : listed["certificates"]) {
-            if (entry["certificate"] == Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_.Der()))) {
+            if (entry["certificate"] == Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_->Der()))) {
                 EXPECT_EQ(entry["source"], "store");
                 return entry["certificateId"].get<std::string>();
             }
@@ -383,8 +397,8 @@ protected:
         return "(not listed)";
     }
 
-    Tests::SeededStoreCertificate seeded_{Tests::ReadFixture("password.p12"),
-                                          std::wstring(Password.begin(), Password.end())};
+    std::unique_ptr<Certificates::Testing::SeededStore> seeded_ =
+        Certificates::Testing::SeedStore(Tests::ReadFixture("password.p12"), Password);
 };
 
 TEST_F(StoreProcessorTest, AStoreCertificateKeepsItsIdAndDiffersFromTheSameCertificateFromAFile) {
@@ -394,7 +408,7 @@ TEST_F(StoreProcessorTest, AStoreCertificateKeepsItsIdAndDiffersFromTheSameCerti
     prompts_->ScriptPassword(AnswerPassword(Password));
     const auto fromFile = OpenFile(FixtureText("password.p12"));
     EXPECT_EQ(fromFile["certificates"][0]["certificate"],
-              Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_.Der())));
+              Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_->Der())));
     EXPECT_NE(fromFile["certificates"][0]["certificateId"], first);
 }
 
@@ -450,11 +464,38 @@ TEST_F(ProcessorTest, APromptLeftOpenTimesOutOrEndsCancelledWithoutAnAnswer) {
     EXPECT_THROW((void)cancelled.Get(), Protocol::OperationCanceledException);
 }
 
+// A generous bound, so that a request stuck behind another fails the test instead of hanging it.
+bool AnswersSoon(const Prompts::Completion<Protocol::Payload>& answer) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!answer.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return answer.IsCompleted();
+}
+
+TEST_F(ProcessorTest, ARequestStillRunningGoesOnAloneWhileTheNextOneIsServedAtOnce) {
+    prompts_->ScriptFile(Prompts::Testing::NeverAnswer<std::optional<Text>>());
+    auto running = Start(Command("open-certificate-file"));
+    clock_->WaitForPendingTimers(1);
+
+    auto next = Start(Command("status"));
+    ASSERT_TRUE(AnswersSoon(next));
+    const auto status = next.Get();
+    EXPECT_EQ(status, PalloxCommandProcessor::StatusResponse());
+    EXPECT_FALSE(running.IsCompleted());
+
+    clock_->Advance(TimeLimit);
+    const auto bytes = running.Get();
+    EXPECT_EQ(Json::parse(bytes.begin(), bytes.end())["error"]["code"], "ERR_USER_TIMEOUT");
+    EXPECT_EQ(Request(Command("status")), Json::parse(status.begin(), status.end()));
+}
+
 TEST(PalloxCommandProcessor, RefusesMissingPartsByName) {
     const auto policy =
         std::make_shared<const OriginPolicy>(OriginPolicy::CreateOriginPolicy(false, std::nullopt, false));
     const auto source = std::make_shared<FixedSource>();
     const auto prompts = std::make_shared<ScriptedPrompts>();
+    const auto pkcs12 = Certificates::Testing::PlatformPkcs12();
     const auto paramName = [](const std::function<void()>& make) {
         try {
             make();
@@ -463,9 +504,11 @@ TEST(PalloxCommandProcessor, RefusesMissingPartsByName) {
         }
         return std::string("(no failure)");
     };
-    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(nullptr, nullptr, nullptr); }), "originPolicy");
-    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, nullptr, nullptr); }), "certificateSource");
-    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, source, nullptr); }), "prompts");
+    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(nullptr, nullptr, nullptr, nullptr); }), "originPolicy");
+    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, nullptr, nullptr, nullptr); }), "certificateSource");
+    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, source, nullptr, nullptr); }), "prompts");
+    EXPECT_EQ(paramName([&] { PalloxCommandProcessor(policy, source, prompts, nullptr); }), "pkcs12Platform");
+    EXPECT_NO_THROW(PalloxCommandProcessor(policy, source, prompts, pkcs12));
 }
 
 } // namespace

@@ -33,9 +33,11 @@ Protocol::CommonArguments ParseCommonArguments(const Protocol::JsonElement& argu
 
 PalloxCommands::PalloxCommands(std::shared_ptr<const OriginPolicy> originPolicy,
                                std::shared_ptr<Certificates::ICertificateSource> certificateSource,
-                               std::shared_ptr<Prompts::IUserPrompts> prompts, PalloxOptions options)
+                               std::shared_ptr<Prompts::IUserPrompts> prompts,
+                               std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform,
+                               PalloxOptions options)
     : originPolicy_(std::move(originPolicy)), certificateSource_(std::move(certificateSource)),
-      prompts_(std::move(prompts)), options_(std::move(options)),
+      prompts_(std::move(prompts)), pkcs12Platform_(std::move(pkcs12Platform)), options_(std::move(options)),
       signingService_(prompts_, options_.InteractionTimeout, options_.TimeProvider) {}
 
 Protocol::Payload PalloxCommands::Handle(const Protocol::Payload& payload, const std::stop_token& cancellationToken) {
@@ -93,7 +95,8 @@ Protocol::Payload PalloxCommands::OpenCertificateFileAsync(const Protocol::JsonE
         throw Protocol::PalloxException(Protocol::ErrorCodes::UserCancelled, "The user cancelled the file dialog.");
     }
     const auto bytes = ReadCertificateFile(*path);
-    auto loaded = LoadWithPasswordAsync(bytes, FileNameOf(*path), language, *prompts_, options_, cancellationToken);
+    auto loaded = LoadWithPasswordAsync(bytes, FileNameOf(*path), language, *prompts_, *pkcs12Platform_, options_,
+                                        cancellationToken);
     const auto now = options_.TimeProvider->GetUtcNow();
     auto entries = RegisterAccepted(loaded.TakeCertificates(), Certificates::CertificateOrigin::File, now, session_);
     return Json().Write(Protocol::CertificateListResult{std::move(entries)});

@@ -2,6 +2,7 @@
 
 #include "core/certificates/CertificateSession.h"
 #include "core/certificates/ICertificateSource.h"
+#include "core/certificates/IPkcs12Platform.h"
 #include "core/host/OriginPolicy.h"
 #include "core/host/PalloxOptions.h"
 #include "core/prompts/IUserPrompts.h"
@@ -21,7 +22,8 @@ class PalloxCommands {
 public:
     PalloxCommands(std::shared_ptr<const OriginPolicy> originPolicy,
                    std::shared_ptr<Certificates::ICertificateSource> certificateSource,
-                   std::shared_ptr<Prompts::IUserPrompts> prompts, PalloxOptions options);
+                   std::shared_ptr<Prompts::IUserPrompts> prompts,
+                   std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform, PalloxOptions options);
 
     [[nodiscard]] Protocol::Payload Handle(const Protocol::Payload& payload, const std::stop_token& cancellationToken);
 
@@ -32,8 +34,10 @@ private:
     [[nodiscard]] Protocol::Payload Dispatch(const Protocol::Payload& payload, const std::stop_token& cancellationToken,
                                              std::optional<Protocol::Text>& command);
     [[nodiscard]] Protocol::Payload ListCertificates(const Protocol::JsonElement& arguments);
+    // Blocks until the user has picked a file and, where needed, typed its password.
     [[nodiscard]] Protocol::Payload OpenCertificateFileAsync(const Protocol::JsonElement& arguments,
                                                              const std::stop_token& cancellationToken);
+    // Blocks until the user has answered the confirmation and the hashes are signed.
     [[nodiscard]] Protocol::Payload SignAsync(const Protocol::Text& origin, const Protocol::JsonElement& arguments,
                                               const std::stop_token& cancellationToken);
 
@@ -41,6 +45,7 @@ private:
     std::shared_ptr<const OriginPolicy> originPolicy_;
     std::shared_ptr<Certificates::ICertificateSource> certificateSource_;
     std::shared_ptr<Prompts::IUserPrompts> prompts_;
+    std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform_;
     PalloxOptions options_;
     Signing::SigningService signingService_;
 };

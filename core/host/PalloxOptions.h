@@ -1,19 +1,20 @@
 #pragma once
 
 #include "core/certificates/Pkcs12Limits.h"
+#include "core/host/DiagnosticSink.h"
 #include "core/prompts/TimeProvider.h"
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace Korvane::Pallox::Core::Host {
 
-// The command processor's settings.
+// The command processor's settings. Equal when the time limits, the limits and the sinks are equal and the
+// clock is the same object.
 struct PalloxOptions {
-    using LogSink = std::function<void(const std::string& line)>;
+    using LogSink = DiagnosticSink;
 
     // The log goes to standard error; the PKCS#12 loader keeps its own limits.
     PalloxOptions(std::chrono::nanoseconds interactionTimeout, std::shared_ptr<Prompts::TimeProvider> timeProvider);
@@ -25,6 +26,8 @@ struct PalloxOptions {
     // None: the loader's defaults.
     std::optional<Certificates::Pkcs12Limits> Pkcs12Limits;
     LogSink Log;
+
+    friend bool operator==(const PalloxOptions&, const PalloxOptions&) = default;
 
     // The default time limit and the system clock; built once, on first use.
     [[nodiscard]] static const PalloxOptions& Default();

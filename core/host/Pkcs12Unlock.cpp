@@ -21,18 +21,20 @@ private:
 };
 
 Certificates::Pkcs12LoadResult LoadAndWipe(std::span<const std::uint8_t> data, Protocol::SecretText& password,
+                                           const Certificates::IPkcs12Platform& platform,
                                            const PalloxOptions& options) {
     const WipedOnExit wiped(password);
-    return Certificates::Pkcs12LoadResult::Load(data, &password, options.Pkcs12Limits);
+    return Certificates::Pkcs12LoadResult::Load(data, &password, options.Pkcs12Limits, platform);
 }
 
 } // namespace
 
 Certificates::Pkcs12LoadResult LoadWithPasswordAsync(std::span<const std::uint8_t> data, const Protocol::Text& fileName,
                                                      const Protocol::Text& language, Prompts::IUserPrompts& prompts,
+                                                     const Certificates::IPkcs12Platform& platform,
                                                      const PalloxOptions& options, std::stop_token cancellationToken) {
-    if (Certificates::Pkcs12LoadResult::MacVerifiesWithoutPassword(data, options.Pkcs12Limits)) {
-        auto withoutPassword = Certificates::Pkcs12LoadResult::Load(data, nullptr, options.Pkcs12Limits);
+    if (Certificates::Pkcs12LoadResult::MacVerifiesWithoutPassword(data, options.Pkcs12Limits, platform)) {
+        auto withoutPassword = Certificates::Pkcs12LoadResult::Load(data, nullptr, options.Pkcs12Limits, platform);
         if (withoutPassword.Status() == Certificates::Pkcs12LoadStatus::Ok) {
             return withoutPassword;
         }
@@ -47,7 +49,7 @@ Certificates::Pkcs12LoadResult LoadWithPasswordAsync(std::span<const std::uint8_
             throw Protocol::PalloxException(Protocol::ErrorCodes::UserCancelled,
                                             "The user cancelled the password dialog.");
         }
-        auto result = LoadAndWipe(data, *password, options);
+        auto result = LoadAndWipe(data, *password, platform, options);
         if (result.Status() == Certificates::Pkcs12LoadStatus::Ok) {
             return result;
         }

@@ -1,10 +1,10 @@
+#include "core/certificates/CryptographicException.h"
 #include "core/host/FailureDescription.h"
 #include "core/host/RequestFailure.h"
 #include "core/prompts/PromptUnavailableException.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/JsonFormatException.h"
 #include "core/protocol/PalloxException.h"
-#include "core/signing/CryptographicException.h"
 
 #include <gtest/gtest.h>
 #include <new>
@@ -98,7 +98,7 @@ TEST(FailureTypeName, NamesTheProjectsFailuresByTheirOwnClass) {
         {std::make_exception_ptr(Protocol::ArgumentException("x", "data")), "ArgumentException"},
         {std::make_exception_ptr(Protocol::IOException("x")), "IOException"},
         {std::make_exception_ptr(Protocol::InvalidUtf8Exception("x")), "InvalidUtf8Exception"},
-        {std::make_exception_ptr(Signing::CryptographicException(-1, "x")), "CryptographicException"},
+        {std::make_exception_ptr(Certificates::CryptographicException(-1, "x")), "CryptographicException"},
         {std::make_exception_ptr(Prompts::PromptUnavailableException("x")), "PromptUnavailableException"},
         {std::make_exception_ptr(std::invalid_argument("x")), "invalid_argument"},
         {std::make_exception_ptr(std::logic_error("x")), "logic_error"},

@@ -8,11 +8,11 @@ namespace Korvane::Pallox::Core::Host {
 namespace {
 
 std::optional<Protocol::Text> OriginMember(const Protocol::JsonElement& arguments) {
-    const auto member = arguments.find("origin");
-    if (member == arguments.end() || !member->is_string()) {
+    const Protocol::JsonElement* member = arguments.Find("origin");
+    if (member == nullptr || !member->IsString()) {
         return std::nullopt;
     }
-    return Protocol::Utf16FromUtf8(member->get_ref<const std::string&>());
+    return Protocol::Utf16FromUtf8(member->Scalar());
 }
 
 } // namespace
@@ -22,7 +22,7 @@ RequestHead ReadRequestHead(std::span<const std::uint8_t> payload) {
     if (!envelope) {
         throw Protocol::PalloxException::InvalidArgument("Empty request.");
     }
-    if (!envelope->Arguments || !envelope->Arguments->is_object()) {
+    if (!envelope->Arguments || !envelope->Arguments->IsObject()) {
         throw Protocol::PalloxException::InvalidArgument("arguments must be an object.");
     }
     auto origin = OriginMember(*envelope->Arguments);

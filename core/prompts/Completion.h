@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/protocol/DetachedThread.h"
+
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -11,11 +13,23 @@
 
 namespace Korvane::Pallox::Core::Prompts {
 
+// Where the continuations waiting for an operation run when its promise completes it.
+enum class ContinuationThread {
+    // On the thread that completes it, in the order they were attached.
+    Completing,
+    // On a thread of their own, in the same order, never on the completing thread: a dialog thread ends
+    // as soon as its dialog has answered, whatever the code waiting for the answer does next.
+    Own,
+};
+
 namespace Detail {
 
 // What a Promise and its Completions share: the outcome, set once, and the continuations still waiting.
-template <typename T> class CompletionState {
+template <typename T> class CompletionState : public std::enable_shared_from_this<CompletionState<T>> {
 public:
+    explicit CompletionState(ContinuationThread continuationThread = ContinuationThread::Completing)
+        : continuationThread_(continuationThread) {}
+
     void Complete(std::optional<T> value, std::exception_ptr failure) {
         std::vector<std::function<void()>> continuations;
         {
@@ -29,10 +43,12 @@ public:
             continuations.swap(continuations_);
         }
         completedChanged_.notify_all();
-        // Outside the lock, so a continuation may look at this state or complete another one.
-        for (auto& continuation : continuations) {
-            continuation();
+        if (continuationThread_ == ContinuationThread::Own && !continuations.empty()) {
+            RunOnOwnThread(std::move(continuations));
+            return;
         }
+        // Outside the lock, so a continuation may look at this state or complete another one.
+        RunAll(continuations);
     }
 
     void OnCompleted(std::function<void()> continuation) {
@@ -76,6 +92,23 @@ public:
     }
 
 private:
+    static void RunAll(std::vector<std::function<void()>>& continuations) {
+        for (auto& continuation : continuations) {
+            continuation();
+        }
+    }
+
+    void RunOnOwnThread(std::vector<std::function<void()>> continuations) {
+        const auto pending = std::make_shared<std::vector<std::function<void()>>>(std::move(continuations));
+        try {
+            Protocol::DetachedThread::Start([self = this->shared_from_this(), pending] { RunAll(*pending); });
+        } catch (...) {
+            // No thread to be had: run them here rather than never, or their waiters would wait forever.
+            RunAll(*pending);
+        }
+    }
+
+    const ContinuationThread continuationThread_;
     mutable std::mutex mutex_;
     mutable std::condition_variable completedChanged_;
     bool completed_ = false;
@@ -119,8 +152,8 @@ public:
     [[nodiscard]] std::exception_ptr Exception() const { return state_->Failure(); }
     [[nodiscard]] bool FailureObserved() const { return state_->FailureObserved(); }
 
-    // Runs the continuation once the outcome is set: on the completing thread, or at once on this thread
-    // when it is already set. A continuation must not throw.
+    // Runs the continuation once the outcome is set: where the promise says (by default on the completing
+    // thread), or at once on this thread when it is already set. A continuation must not throw.
     void OnCompleted(std::function<void()> continuation) const { state_->OnCompleted(std::move(continuation)); }
 
     // Like OnCompleted, but only when the operation fails, and with its failure (which counts as observed).
@@ -145,7 +178,8 @@ private:
 // The producing side of a Completion. The first SetValue or SetException wins; later ones are ignored.
 template <typename T> class Promise {
 public:
-    Promise() : state_(std::make_shared<Detail::CompletionState<T>>()) {}
+    explicit Promise(ContinuationThread continuationThread = ContinuationThread::Completing)
+        : state_(std::make_shared<Detail::CompletionState<T>>(continuationThread)) {}
 
     [[nodiscard]] Completion<T> GetCompletion() const { return Completion<T>{state_}; }
     void SetValue(T value) const { state_->Complete(std::move(value), nullptr); }

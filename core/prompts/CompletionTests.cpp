@@ -1,9 +1,11 @@
 #include "core/prompts/Completion.h"
 
+#include <future>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Korvane::Pallox::Core::Prompts {
 namespace {
@@ -38,13 +40,34 @@ TEST(Completion, ContinuationsRunOnTheCompletingThreadOrAtOnceWhenAlreadyDone) {
     const Promise<int> promise;
     std::thread::id ranOn;
     promise.GetCompletion().OnCompleted([&] { ranOn = std::this_thread::get_id(); });
-    std::thread completer([&] { promise.SetValue(7); });
+    std::jthread completer([&] { promise.SetValue(7); });
     const auto completerId = completer.get_id();
     completer.join();
     EXPECT_EQ(ranOn, completerId);
 
     bool ranAtOnce = false;
     promise.GetCompletion().OnCompleted([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce);
+}
+
+TEST(Completion, APromiseCanKeepItsContinuationsOffTheCompletingThread) {
+    const Promise<int> promise(ContinuationThread::Own);
+    std::vector<int> order;
+    std::promise<std::thread::id> lastRanOn;
+    const auto completion = promise.GetCompletion();
+    completion.OnCompleted([&order] { order.push_back(1); });
+    completion.OnFailed([&order](const std::exception_ptr& /*failure*/) { order.push_back(100); });
+    completion.OnCompleted([&order, &lastRanOn] {
+        order.push_back(2);
+        lastRanOn.set_value(std::this_thread::get_id());
+    });
+
+    promise.SetValue(7);
+    EXPECT_NE(lastRanOn.get_future().get(), std::this_thread::get_id());
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
+    bool ranAtOnce = false;
+    completion.OnCompleted([&] { ranAtOnce = true; });
     EXPECT_TRUE(ranAtOnce);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Korvane::Pallox::Core::Signing {
-class RsaPrivateKey;
-} // namespace Korvane::Pallox::Core::Signing
+#include "core/certificates/IPrivateKey.h"
 
 namespace Korvane::Pallox::Core::Prompts {
 
@@ -18,7 +16,7 @@ public:
 
     // Binds the key's PIN or password prompt to the activity's window; a key that cannot be bound stays
     // unbound, and nothing is reported.
-    virtual void AttachKey(Signing::RsaPrivateKey& key) = 0;
+    virtual void AttachKey(Certificates::IPrivateKey& key) = 0;
     // Ends the activity (closes its window). The caller always calls it once signing is over.
     virtual void Dispose() = 0;
 };

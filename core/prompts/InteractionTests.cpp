@@ -1,5 +1,5 @@
 #include "core/prompts/Interaction.h"
-#include "core/prompts/ManualTimeProvider.h"
+#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/protocol/SecretText.h"
 #include "core/protocol/Text.h"
 

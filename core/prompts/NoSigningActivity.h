@@ -12,7 +12,7 @@ class NoSigningActivity final : public ISigningActivity {
 public:
     [[nodiscard]] static std::shared_ptr<ISigningActivity> Instance();
 
-    void AttachKey(Signing::RsaPrivateKey& /*key*/) override {}
+    void AttachKey(Certificates::IPrivateKey& /*key*/) override {}
     void Dispose() override {}
 };
 

@@ -1,6 +1,6 @@
 #include "core/prompts/Completion.h"
-#include "core/prompts/ManualTimeProvider.h"
 #include "core/prompts/SystemTimeProvider.h"
+#include "core/prompts/testing/ManualTimeProvider.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/protocol/PlatformCall.h"
+
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Korvane::Pallox::Core::Protocol {
 
@@ -42,10 +46,16 @@ private:
     std::string objectName_;
 };
 
-// A stream could not be read, written or flushed.
+// A stream could not be read, written or flushed; with the platform call that failed, when one did.
 class IOException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    IOException(const std::string& message, PlatformCall call) : std::runtime_error(message), call_(std::move(call)) {}
+
+    [[nodiscard]] const std::optional<PlatformCall>& Call() const noexcept { return call_; }
+
+private:
+    std::optional<PlatformCall> call_;
 };
 
 } // namespace Korvane::Pallox::Core::Protocol

@@ -1,6 +1,6 @@
 #include "core/protocol/JsonFormatException.h"
-#include "core/protocol/JsonTestBytes.h"
 #include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Testing::IsPrintableAscii;
 using ::testing::Optional;
+using Testing::Parsed;
 using Testing::Utf8Bytes;
 
 const PalloxJsonContext& Json() {
@@ -20,19 +21,18 @@ const PalloxJsonContext& Json() {
 }
 
 TEST(CommonArgumentsRead, ReadsOriginAndLang) {
-    const auto arguments =
-        Json().ReadCommonArguments(JsonElement::parse(R"({"lang":"en","origin":"https://a.example"})"));
+    const auto arguments = Json().ReadCommonArguments(Parsed(R"({"lang":"en","origin":"https://a.example"})"));
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(arguments->Origin, Text(u"https://a.example"));
     EXPECT_EQ(arguments->Lang, Text(u"en"));
 }
 
 TEST(CommonArgumentsRead, MissingAndNullMembersGiveNoValueAndNullGivesNoArguments) {
-    const auto arguments = Json().ReadCommonArguments(JsonElement::parse(R"({"lang":null})"));
+    const auto arguments = Json().ReadCommonArguments(Parsed(R"({"lang":null})"));
     ASSERT_TRUE(arguments.has_value());
     EXPECT_FALSE(arguments->Origin.has_value());
     EXPECT_FALSE(arguments->Lang.has_value());
-    EXPECT_FALSE(Json().ReadCommonArguments(nullptr).has_value());
+    EXPECT_FALSE(Json().ReadCommonArguments(JsonElement()).has_value());
 }
 
 TEST(CommonArgumentsRead, AnEnvelopeThatReadsCanStillCarryArgumentsThatDoNot) {
@@ -43,7 +43,7 @@ TEST(CommonArgumentsRead, AnEnvelopeThatReadsCanStillCarryArgumentsThatDoNot) {
 }
 
 TEST(SignArgumentsRead, ReadsEveryMemberInOrder) {
-    const auto arguments = Json().ReadSignArguments(JsonElement::parse(R"({
+    const auto arguments = Json().ReadSignArguments(Parsed(R"({
         "origin":"https://a.example","lang":"pt","certificateId":"c1","hashFunction":"SHA-256",
         "hashes":[{"id":"h1","hash":"AAA="},null,{"hash":"BBB="}],
         "documents":["contrato.pdf",null]})"));
@@ -63,11 +63,11 @@ TEST(SignArgumentsRead, ReadsEveryMemberInOrder) {
 }
 
 TEST(SignArgumentsRead, NullAndEmptyListsStayApart) {
-    const auto empty = Json().ReadSignArguments(JsonElement::parse(R"({"hashes":[],"documents":null})"));
+    const auto empty = Json().ReadSignArguments(Parsed(R"({"hashes":[],"documents":null})"));
     ASSERT_TRUE(empty.has_value());
     EXPECT_THAT(empty->Hashes, Optional(::testing::IsEmpty()));
     EXPECT_FALSE(empty->Documents.has_value());
-    const auto oneNull = Json().ReadSignArguments(JsonElement::parse(R"({"hashes":[null]})"));
+    const auto oneNull = Json().ReadSignArguments(Parsed(R"({"hashes":[null]})"));
     ASSERT_TRUE(oneNull.has_value());
     ASSERT_TRUE(oneNull->Hashes.has_value());
     ASSERT_EQ(oneNull->Hashes->size(), 1U);
@@ -84,7 +84,7 @@ class SignArgumentsRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(SignArgumentsRefusal, FailsTheRead) {
     try {
-        (void)Json().ReadSignArguments(JsonElement::parse(GetParam().arguments));
+        (void)Json().ReadSignArguments(Parsed(GetParam().arguments));
         ADD_FAILURE() << "read without fault";
     } catch (const JsonFormatException& fault) {
         EXPECT_THAT(fault.what(), HasSubstr(GetParam().fault));
@@ -116,13 +116,14 @@ TEST(ArgumentsRead, CommonArgumentsRefuseMembersOfSignAndWrongKinds) {
     for (const char* arguments :
          {R"({"origin":"https://a.example","certificateId":"c1"})", R"({"lang":["en"]})", R"("https://a.example")"}) {
         SCOPED_TRACE(arguments);
-        EXPECT_THROW((void)Json().ReadCommonArguments(JsonElement::parse(arguments)), JsonFormatException);
+        EXPECT_THROW((void)Json().ReadCommonArguments(Parsed(arguments)), JsonFormatException);
     }
 }
 
 TEST(ArgumentsRead, TextThatIsNotUtf8IsAFormatFault) {
     // A tree built in memory has not been through the parser's UTF-8 check.
-    const JsonElement arguments = JsonElement::object({{"documents", JsonElement::array({std::string("\xC3\x28")})}});
+    const JsonElement arguments =
+        JsonElement::Object({{"documents", JsonElement::Array({JsonElement::String("\xC3\x28")})}});
     EXPECT_THROW((void)Json().ReadSignArguments(arguments), JsonFormatException);
 }
 

@@ -1,5 +1,5 @@
 #include "core/protocol/JsonEscaping.h"
-#include "core/protocol/JsonTestBytes.h"
+#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
-#include "core/protocol/JsonTestBytes.h"
 #include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "core/protocol/JsonElement.h"
 #include "core/protocol/Text.h"
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
 namespace Korvane::Pallox::Core::Protocol {
 
-// A parsed JSON value kept as it came, for the origin read and the later typed read of the arguments.
-// Strings inside are UTF-8.
-using JsonElement = nlohmann::json;
-
 // ---- browser to host: every member is optional; a missing member and JSON null both give no value.
 
 struct RequestEnvelope {
     std::optional<Text> Command;
-    // No value: the member was missing ("undefined"). JSON null is kept as a null element.
+    // Kept as it came, for the origin read and the later typed read. No value: the member was missing
+    // ("undefined"). JSON null is kept as a null element.
     std::optional<JsonElement> Arguments;
 };
 
@@ -39,7 +36,8 @@ struct SignArguments {
     std::optional<std::vector<std::optional<Text>>> Documents;
 };
 
-// ---- host to browser: records created whole, members in their JSON order.
+// ---- host to browser: records created whole, members in their JSON order, equal when every member is
+// (texts code unit by code unit, lists element by element).
 
 struct StatusResult {
     Text Version;
@@ -56,6 +54,7 @@ struct CertificateEntry {
 
 struct CertificateListResult {
     std::vector<CertificateEntry> Certificates;
+    bool operator==(const CertificateListResult&) const = default;
 };
 
 struct SignatureAlgorithm {
@@ -77,6 +76,7 @@ struct SignatureEntry {
 struct SignResult {
     SignatureAlgorithm Algorithm;
     std::vector<SignatureEntry> Signatures;
+    bool operator==(const SignResult&) const = default;
 };
 
 struct ErrorBody {

@@ -1,6 +1,6 @@
 #include "core/protocol/JsonFormatException.h"
-#include "core/protocol/JsonTestBytes.h"
 #include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using Testing::IsPrintableAscii;
+using Testing::Parsed;
 using Testing::Utf8Bytes;
 
 std::optional<RequestEnvelope> Read(std::string_view payload) {
@@ -37,7 +38,7 @@ TEST(RequestEnvelopeRead, MembersReadTheSameInEitherOrder) {
         ASSERT_TRUE(envelope.has_value());
         EXPECT_EQ(envelope->Command, Text(u"status"));
         ASSERT_TRUE(envelope->Arguments.has_value());
-        EXPECT_EQ(*envelope->Arguments, JsonElement::parse(R"({"origin":"https://a.example"})"));
+        EXPECT_EQ(*envelope->Arguments, Parsed(R"({"origin":"https://a.example"})"));
     }
 }
 
@@ -46,15 +47,16 @@ TEST(RequestEnvelopeRead, NullCommandIsNoCommandButNullArgumentsAreKept) {
     ASSERT_TRUE(envelope.has_value());
     EXPECT_FALSE(envelope->Command.has_value());
     ASSERT_TRUE(envelope->Arguments.has_value());
-    EXPECT_TRUE(envelope->Arguments->is_null());
+    EXPECT_TRUE(envelope->Arguments->IsNull());
 }
 
 TEST(RequestEnvelopeRead, ArgumentsOfAnyKindAndUnknownMembersInsideStayUntyped) {
-    for (const char* arguments : {"[1,2]", "\"text\"", "7", "false", R"({"origin":1,"anything":{"deep":[true]}})"}) {
+    for (const char* arguments :
+         {"[1,2]", "\"text\"", "7", "1e400", "false", R"({"origin":1e400,"anything":{"deep":[true,-1E-999]}})"}) {
         SCOPED_TRACE(arguments);
         const auto envelope = Read(std::string(R"({"command":"sign","arguments":)") + arguments + "}");
         ASSERT_TRUE(envelope.has_value());
-        EXPECT_EQ(*envelope->Arguments, JsonElement::parse(arguments));
+        EXPECT_EQ(*envelope->Arguments, Parsed(arguments));
     }
 }
 
@@ -75,7 +77,7 @@ TEST(RequestEnvelopeRead, EnvelopeIsTheFirstOfSixtyFourLevels) {
 
 struct Refusal {
     const char* name;
-    const char* payload;
+    std::string payload;
     const char* fault;
 };
 
@@ -94,6 +96,10 @@ TEST_P(RequestEnvelopeRefusal, FailsTheRead) {
 INSTANTIATE_TEST_SUITE_P(
     Payloads, RequestEnvelopeRefusal,
     ::testing::Values(
+        Refusal{"StatusFollowedByNulAndJunk",
+                std::string(R"({"command":"status","arguments":{"origin":"https://a.example"}})") +
+                    std::string(1, '\0') + "junk",
+                "expected the end of input after the value at byte offset 63, found byte 0x00."},
         Refusal{"TopLevelArray", R"([{"command":"status"}])", "the request must be an object or null."},
         Refusal{"TopLevelString", R"("status")", "the request must be an object or null."},
         Refusal{"TopLevelNumber", "1", "the request must be an object or null."},

@@ -1,10 +1,15 @@
 #include "core/protocol/StrictJsonReader.h"
 
+#include "core/protocol/JsonCursor.h"
 #include "core/protocol/JsonFormatException.h"
-#include "core/protocol/StrictJsonTreeBuilder.h"
+#include "core/protocol/JsonTokens.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace Korvane::Pallox::Core::Protocol {
 
@@ -17,19 +22,111 @@ bool StartsWithByteOrderMark(std::span<const std::uint8_t> bytes) {
            std::equal(ByteOrderMark.begin(), ByteOrderMark.end(), bytes.begin());
 }
 
+class StrictJsonParser {
+public:
+    explicit StrictJsonParser(std::span<const std::uint8_t> bytes) noexcept : cursor_(bytes) {}
+
+    JsonElement ParseDocument() {
+        JsonElement root = ParseValue(0);
+        cursor_.SkipWhiteSpace();
+        if (!cursor_.AtEnd()) {
+            cursor_.FailExpecting("the end of input after the value");
+        }
+        return root;
+    }
+
+private:
+    // `enclosing` is the number of objects and arrays around the value.
+    JsonElement ParseValue(std::size_t enclosing) {
+        cursor_.SkipWhiteSpace();
+        if (cursor_.Peek('{')) {
+            return ParseObject(Level(enclosing));
+        }
+        if (cursor_.Peek('[')) {
+            return ParseArray(Level(enclosing));
+        }
+        if (cursor_.Peek('"')) {
+            return JsonElement::String(ScanString(cursor_));
+        }
+        if (cursor_.Peek('-') || cursor_.PeekDigit()) {
+            return JsonElement::Number(ScanNumber(cursor_));
+        }
+        if (cursor_.Peek('t') || cursor_.Peek('f')) {
+            const bool value = cursor_.Peek('t');
+            ScanLiteral(cursor_, value ? "true" : "false");
+            return JsonElement::Boolean(value);
+        }
+        if (cursor_.Peek('n')) {
+            ScanLiteral(cursor_, "null");
+            return {};
+        }
+        cursor_.FailExpecting("a value");
+    }
+
+    static std::size_t Level(std::size_t enclosing) {
+        if (enclosing == MaxJsonDepth) {
+            throw JsonFormatException("nesting deeper than " + std::to_string(MaxJsonDepth) + " levels.");
+        }
+        return enclosing + 1;
+    }
+
+    JsonElement ParseObject(std::size_t level) {
+        cursor_.Advance();
+        std::vector<JsonElement::Member> members;
+        std::unordered_set<std::string> names;
+        cursor_.SkipWhiteSpace();
+        if (cursor_.Accept('}')) {
+            return JsonElement::Object();
+        }
+        for (;;) {
+            cursor_.SkipWhiteSpace();
+            if (!cursor_.Peek('"')) {
+                cursor_.FailExpecting("a member name");
+            }
+            std::string name = ScanString(cursor_);
+            // Compared after unescaping, so two spellings of one name are one name.
+            if (!names.insert(name).second) {
+                throw JsonFormatException("duplicate member name '" + PrintableForDescription(name) + "'.");
+            }
+            cursor_.SkipWhiteSpace();
+            cursor_.Expect(':', "':'");
+            JsonElement value = ParseValue(level);
+            members.push_back({std::move(name), std::move(value)});
+            cursor_.SkipWhiteSpace();
+            if (!cursor_.Accept(',')) {
+                cursor_.Expect('}', "',' or '}'");
+                return JsonElement::Object(std::move(members));
+            }
+        }
+    }
+
+    JsonElement ParseArray(std::size_t level) {
+        cursor_.Advance();
+        std::vector<JsonElement> elements;
+        cursor_.SkipWhiteSpace();
+        if (cursor_.Accept(']')) {
+            return JsonElement::Array();
+        }
+        for (;;) {
+            elements.push_back(ParseValue(level));
+            cursor_.SkipWhiteSpace();
+            if (!cursor_.Accept(',')) {
+                cursor_.Expect(']', "',' or ']'");
+                return JsonElement::Array(std::move(elements));
+            }
+        }
+    }
+
+    JsonCursor cursor_;
+};
+
 } // namespace
 
 JsonElement ParseStrictJson(std::span<const std::uint8_t> utf8) {
-    // The parser would skip the mark silently; the protocol does not allow one.
     if (StartsWithByteOrderMark(utf8)) {
         throw JsonFormatException("a byte-order mark is not allowed.");
     }
-    StrictJsonTreeBuilder builder;
-    constexpr bool strict = true;
-    constexpr bool ignoreComments = false;
-    JsonElement::sax_parse(utf8.begin(), utf8.end(), &builder, nlohmann::json::input_format_t::json, strict,
-                           ignoreComments);
-    return builder.TakeRoot();
+    return StrictJsonParser(utf8).ParseDocument();
 }
 
 } // namespace Korvane::Pallox::Core::Protocol

@@ -1,6 +1,6 @@
 #include "core/protocol/JsonFormatException.h"
-#include "core/protocol/JsonTestBytes.h"
 #include "core/protocol/StrictJsonReader.h"
+#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using Testing::IsPrintableAscii;
+using Testing::Parsed;
 using Testing::Utf8Bytes;
 
 std::string Nested(std::size_t levels) {
@@ -44,22 +45,47 @@ TEST_P(StrictJsonRefusal, FailsWithAPrintableDescription) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, StrictJsonRefusal,
     ::testing::Values(
-        Refusal{"Empty", "", "unexpected end of input"},
-        Refusal{"WhiteSpaceOnly", " \r\n\t", "unexpected end of input"},
-        Refusal{"NotJson", "status", "invalid literal"}, Refusal{"ByteOrderMark", "\xEF\xBB\xBF{}", "byte-order mark"},
-        Refusal{"ByteOrderMarkAfterWhiteSpace", " \xEF\xBB\xBF{}", "invalid literal"},
-        Refusal{"LineComment", "{} // note", "invalid literal"},
-        Refusal{"BlockComment", "{/* note */}", "invalid literal"},
-        Refusal{"TrailingCommaInObject", R"({"command":"status",})", "expected string literal"},
-        Refusal{"TrailingCommaInArray", R"({"arguments":[1,]})", "unexpected ']'"},
-        Refusal{"SecondValue", "{} {}", "expected end of input"},
-        Refusal{"OverlongUtf8", "{\"command\":\"\xC0\xAF\"}", "ill-formed UTF-8"},
-        Refusal{"EncodedSurrogate", "{\"command\":\"\xED\xA0\x80\"}", "ill-formed UTF-8"},
+        Refusal{"Empty", "", "expected a value at byte offset 0, found the end of input."},
+        Refusal{"WhiteSpaceOnly", " \r\n\t", "expected a value at byte offset 4, found the end of input."},
+        Refusal{"NotJson", "status", "expected a value at byte offset 0, found 's'."},
+        Refusal{"ByteOrderMark", "\xEF\xBB\xBF{}", "byte-order mark"},
+        Refusal{"ByteOrderMarkAfterWhiteSpace", " \xEF\xBB\xBF{}", "found byte 0xEF."},
+        Refusal{"LineComment", "{} // note", "expected the end of input after the value at byte offset 3, found '/'."},
+        Refusal{"BlockComment", "{/* note */}", "expected a member name at byte offset 1, found '/'."},
+        Refusal{"TrailingCommaInObject", R"({"command":"status",})", "expected a member name at byte offset 20"},
+        Refusal{"TrailingCommaInArray", R"({"arguments":[1,]})", "expected a value at byte offset 16, found ']'."},
+        Refusal{"SecondValue", "{} {}", "expected the end of input after the value at byte offset 3, found '{'."},
+        Refusal{"NulAfterTheValue", std::string(R"({"command":"status"})") + std::string(1, '\0') + "junk",
+                "expected the end of input after the value at byte offset 20, found byte 0x00."},
+        Refusal{"NulAfterWhiteSpace", std::string("{} \0", 4), "at byte offset 3, found byte 0x00."},
+        Refusal{"NulBeforeTheValue", std::string("\0{}", 3), "expected a value at byte offset 0, found byte 0x00."},
+        Refusal{"NulBetweenMembers", std::string("{\"a\":1\0}", 8), "expected ',' or '}' at byte offset 6"},
+        Refusal{"RawNulInString", std::string("{\"a\":\"x\0\"}", 10), "a control character that is not escaped"},
+        Refusal{"OverlongUtf8", "{\"command\":\"\xC0\xAF\"}", "ill-formed UTF-8 at byte offset 12."},
+        Refusal{"EncodedSurrogate", "{\"command\":\"\xED\xA0\x80\"}", "ill-formed UTF-8 at byte offset 13."},
+        Refusal{"AboveTheLastCodePoint", "[\"\xF4\x90\x80\x80\"]", "ill-formed UTF-8"},
+        Refusal{"TruncatedUtf8", "[\"\xE2\x82\"]", "ill-formed UTF-8"},
         Refusal{"InvalidUtf8InName", "{\"\xFF\":1}", "ill-formed UTF-8"},
-        Refusal{"LoneHighSurrogateEscape", R"({"command":"\ud800"})", "surrogate"},
-        Refusal{"LoneLowSurrogateEscape", R"({"command":"\udc00x"})", "surrogate"},
-        Refusal{"RawControlCharacter", "{\"command\":\"a\nb\"}", "control character"},
-        Refusal{"NumberOutOfRange", R"({"arguments":1e400})", "number overflow"},
+        Refusal{"LoneHighSurrogateEscape", R"({"command":"\ud800"})", "a high surrogate escape without a low"},
+        Refusal{"HighSurrogateBeforeAnotherEscape", R"(["\ud800\u0041"])", "is followed by no low surrogate"},
+        Refusal{"LoneLowSurrogateEscape", R"({"command":"\udc00x"})", "a low surrogate escape without a high"},
+        Refusal{"ShortUnicodeEscape", R"(["\u12"])", "expected a hexadecimal digit at byte offset 6, found '\"'."},
+        Refusal{"UnknownEscape", R"(["\x"])", "after a backslash at byte offset 3, found 'x'."},
+        Refusal{"RawControlCharacter", "{\"command\":\"a\nb\"}", "a control character that is not escaped"},
+        Refusal{"UnclosedString", R"({"command":"status)", "expected '\"' to close the string"},
+        Refusal{"LeadingZero", "[01]", "expected ',' or ']' at byte offset 2, found '1'."},
+        Refusal{"PlusSign", "[+1]", "expected a value at byte offset 1, found '+'."},
+        Refusal{"BareMinus", "[-]", "expected a digit at byte offset 2, found ']'."},
+        Refusal{"NoFractionDigits", "[1.]", "expected a digit at byte offset 3, found ']'."},
+        Refusal{"NoIntegerDigits", "[.5]", "expected a value at byte offset 1, found '.'."},
+        Refusal{"NoExponentDigits", "[1e+]", "expected a digit at byte offset 4, found ']'."},
+        Refusal{"HexadecimalNumber", "[0x10]", "found 'x'."},
+        Refusal{"NotANumber", "[NaN]", "expected a value at byte offset 1, found 'N'."},
+        Refusal{"TruncatedLiteral", "[tru]", "expected the literal true at byte offset 4, found ']'."},
+        Refusal{"CapitalisedLiteral", "[Null]", "found 'N'."},
+        Refusal{"MissingColon", R"({"a" 1})", "expected ':' at byte offset 5, found '1'."},
+        Refusal{"UnquotedName", "{a:1}", "expected a member name at byte offset 1, found 'a'."},
+        Refusal{"UnclosedArray", "[1,2", "expected ',' or ']' at byte offset 4, found the end of input."},
         Refusal{"DuplicateName", R"({"command":"a","command":"b"})", "duplicate member name 'command'"},
         Refusal{"DuplicateNameAfterUnescaping", R"({"command":"a","\u0063ommand":"b"})", "duplicate member name"},
         Refusal{"DuplicateNameDeepInArrays", R"({"arguments":[[{"x":1,"y":{},"x":2}]]})", "duplicate member name 'x'"},
@@ -75,21 +101,41 @@ TEST(StrictJsonReader, ReadsSixtyFourLevelsOfObjectsAndArraysTogether) {
     EXPECT_THROW((void)ParseStrictJson(Utf8Bytes("[" + objects + "]")), JsonFormatException);
 }
 
-TEST(StrictJsonReader, BuildsTheWholeTree) {
-    const JsonElement root = ParseStrictJson(Utf8Bytes(R"( {"b":[1,-2,2.5,true,null,"x",{}],"a":{"c":[]}} )"));
-    EXPECT_EQ(root, JsonElement::parse(R"({"a":{"c":[]},"b":[1,-2,2.5,true,null,"x",{}]})"));
+TEST(StrictJsonReader, BuildsTheWholeTreeInDocumentOrder) {
+    const JsonElement root = ParseStrictJson(Utf8Bytes(R"( {"b":[1,-2,2.5,true,false,null,"x",{}],"a":{"c":[]}} )"));
+    const JsonElement expected = JsonElement::Object({
+        {"b", JsonElement::Array({JsonElement::Number("1"), JsonElement::Number("-2"), JsonElement::Number("2.5"),
+                                  JsonElement::Boolean(true), JsonElement::Boolean(false), JsonElement(),
+                                  JsonElement::String("x"), JsonElement::Object()})},
+        {"a", JsonElement::Object({{"c", JsonElement::Array()}})},
+    });
+    EXPECT_EQ(root, expected);
+    EXPECT_NE(root, Parsed(R"({"a":{"c":[]},"b":[1,-2,2.5,true,false,null,"x",{}]})"));
 }
 
 TEST(StrictJsonReader, KeepsNulInNamesAndStringsAndTellsNamesApartByIt) {
     const JsonElement root = ParseStrictJson(Utf8Bytes(R"({"a":"\u0000","a\u0000":"x\u0000y"})"));
-    EXPECT_EQ(root.at("a").get<std::string>(), std::string(1, '\0'));
-    EXPECT_EQ(root.at(std::string("a\0", 2)).get<std::string>(), std::string("x\0y", 3));
+    EXPECT_EQ(root.Find("a")->Scalar(), std::string(1, '\0'));
+    EXPECT_EQ(root.Find(std::string("a\0", 2))->Scalar(), std::string("x\0y", 3));
 }
 
-TEST(StrictJsonReader, ReadsSurrogatePairEscapesAndBigIntegers) {
-    const JsonElement root = ParseStrictJson(Utf8Bytes(R"({"s":"\ud83d\ude00","n":123456789012345678901234567890})"));
-    EXPECT_EQ(root.at("s").get<std::string>(), "\xF0\x9F\x98\x80");
-    EXPECT_TRUE(root.at("n").is_number());
+TEST(StrictJsonReader, UnescapesEveryEscapeAndKeepsUtf8AsItCame) {
+    const JsonElement root = ParseStrictJson(Utf8Bytes(R"(["\"\\\/\b\f\n\r\t","\u00e9\u20AC\ud83d\ude00",)"
+                                                       "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"]"));
+    ASSERT_EQ(root.Elements().size(), 3U);
+    EXPECT_EQ(root.Elements()[0].Scalar(), "\"\\/\b\f\n\r\t");
+    EXPECT_EQ(root.Elements()[1].Scalar(), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(root.Elements()[2], root.Elements()[1]);
+}
+
+TEST(StrictJsonReader, EveryNumberIsAValueThatKeepsItsText) {
+    for (const char* number : {"0", "-0", "7", "-12", "0.5", "2.50", "1e400", "-1E-400", "1e+2", "1E-0",
+                               "123456789012345678901234567890", "0.000000000000000000000000000001e-99999"}) {
+        SCOPED_TRACE(number);
+        const JsonElement root = Parsed(std::string("{\"n\":") + number + "}");
+        EXPECT_EQ(root.Find("n")->GetKind(), JsonElement::Kind::Number);
+        EXPECT_EQ(root.Find("n")->Scalar(), number);
+    }
 }
 
 TEST(StrictJsonReader, SameNameInSiblingObjectsIsNoDuplicate) {

@@ -17,20 +17,20 @@ namespace {
 TypedJsonObject::TypedJsonObject(const JsonElement& object, std::string_view label, std::string pathPrefix,
                                  std::initializer_list<std::string_view> declared)
     : object_(object), pathPrefix_(std::move(pathPrefix)) {
-    for (const auto& member : object_.items()) {
-        if (std::find(declared.begin(), declared.end(), member.key()) == declared.end()) {
-            throw JsonFormatException("unknown member '" + PrintableForDescription(member.key()) + "' in " +
+    for (const auto& member : object_.Members()) {
+        if (std::find(declared.begin(), declared.end(), member.Name) == declared.end()) {
+            throw JsonFormatException("unknown member '" + PrintableForDescription(member.Name) + "' in " +
                                       std::string(label) + ".");
         }
     }
 }
 
 std::optional<Text> TypedJsonObject::ReadText(std::string_view name) const {
-    const auto member = object_.find(name);
-    if (member == object_.end() || member->is_null()) {
+    const JsonElement* member = object_.Find(name);
+    if (member == nullptr || member->IsNull()) {
         return std::nullopt;
     }
-    if (!member->is_string()) {
+    if (!member->IsString()) {
         RefuseKind(PathOf(name), "a string");
     }
     return TextOfString(*member, PathOf(name));
@@ -42,13 +42,13 @@ std::optional<std::vector<std::optional<Text>>> TypedJsonObject::ReadTextList(st
         return std::nullopt;
     }
     std::vector<std::optional<Text>> elements;
-    elements.reserve(array->size());
-    for (std::size_t index = 0; index < array->size(); ++index) {
-        const JsonElement& element = (*array)[index];
+    elements.reserve(array->Elements().size());
+    for (std::size_t index = 0; index < array->Elements().size(); ++index) {
+        const JsonElement& element = array->Elements()[index];
         const std::string path = ElementPath(PathOf(name), index);
-        if (element.is_null()) {
+        if (element.IsNull()) {
             elements.emplace_back();
-        } else if (element.is_string()) {
+        } else if (element.IsString()) {
             elements.emplace_back(TextOfString(element, path));
         } else {
             RefuseKind(path, "a string");
@@ -58,22 +58,22 @@ std::optional<std::vector<std::optional<Text>>> TypedJsonObject::ReadTextList(st
 }
 
 std::optional<JsonElement> TypedJsonObject::ReadRaw(std::string_view name) const {
-    const auto member = object_.find(name);
-    if (member == object_.end()) {
+    const JsonElement* member = object_.Find(name);
+    if (member == nullptr) {
         return std::nullopt;
     }
     return *member;
 }
 
 const JsonElement* TypedJsonObject::FindArray(std::string_view name) const {
-    const auto member = object_.find(name);
-    if (member == object_.end() || member->is_null()) {
+    const JsonElement* member = object_.Find(name);
+    if (member == nullptr || member->IsNull()) {
         return nullptr;
     }
-    if (!member->is_array()) {
+    if (!member->IsArray()) {
         RefuseKind(PathOf(name), "an array");
     }
-    return &*member;
+    return member;
 }
 
 std::string TypedJsonObject::PathOf(std::string_view name) const {
@@ -81,10 +81,10 @@ std::string TypedJsonObject::PathOf(std::string_view name) const {
 }
 
 const JsonElement* ObjectOrNull(const JsonElement& value, std::string_view label) {
-    if (value.is_null()) {
+    if (value.IsNull()) {
         return nullptr;
     }
-    if (!value.is_object()) {
+    if (!value.IsObject()) {
         throw JsonFormatException(std::string(label) + " must be an object or null.");
     }
     return &value;
@@ -92,7 +92,7 @@ const JsonElement* ObjectOrNull(const JsonElement& value, std::string_view label
 
 Text TextOfString(const JsonElement& value, std::string_view path) {
     try {
-        return Utf16FromUtf8(value.get_ref<const JsonElement::string_t&>());
+        return Utf16FromUtf8(value.Scalar());
     } catch (const InvalidUtf8Exception&) {
         throw JsonFormatException("'" + std::string(path) + "' is not valid UTF-8.");
     }

@@ -54,10 +54,10 @@ std::optional<std::vector<std::optional<Element>>> TypedJsonObject::ReadObjectLi
         return std::nullopt;
     }
     std::vector<std::optional<Element>> elements;
-    elements.reserve(array->size());
-    for (std::size_t index = 0; index < array->size(); ++index) {
+    elements.reserve(array->Elements().size());
+    for (std::size_t index = 0; index < array->Elements().size(); ++index) {
         const std::string path = ElementPath(PathOf(name), index);
-        const JsonElement* object = ObjectOrNull((*array)[index], "'" + path + "'");
+        const JsonElement* object = ObjectOrNull(array->Elements()[index], "'" + path + "'");
         elements.push_back(object == nullptr ? std::nullopt
                                              : std::optional<Element>(readObject(*object, path, path + ".")));
     }

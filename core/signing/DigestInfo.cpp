@@ -1,4 +1,4 @@
-#include "core/signing/HashSigning.h"
+#include "core/signing/DigestInfo.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@ constexpr std::array<std::uint8_t, 19> Sha256DigestInfoPrefix = {
 
 } // namespace
 
-std::optional<Sha256Hash> HashSigning::TryExtractSha256(std::span<const std::uint8_t> digestInfo) noexcept {
+std::optional<Sha256Hash> DigestInfo::TryExtractSha256(std::span<const std::uint8_t> digestInfo) noexcept {
     Sha256Hash hash{};
     if (digestInfo.size() != Sha256DigestInfoPrefix.size() + hash.size() ||
         !std::equal(Sha256DigestInfoPrefix.begin(), Sha256DigestInfoPrefix.end(), digestInfo.begin())) {

@@ -1,6 +1,7 @@
+#include "core/signing/HashDecoding.h"
+
 #include "core/protocol/PalloxException.h"
 #include "core/signing/Base64Decoder.h"
-#include "core/signing/HashSigning.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,7 @@ constexpr std::size_t DecodeBufferSize = 35;
 
 } // namespace
 
-Sha256Hash HashSigning::DecodeHash(const std::optional<Protocol::Text>& hash) {
+Sha256Hash HashDecoding::DecodeHash(const std::optional<Protocol::Text>& hash) {
     if (!hash.has_value() || hash->empty()) {
         throw Protocol::PalloxException::InvalidArgument("hash is required.");
     }

@@ -1,8 +1,8 @@
 #include "core/signing/HashSignatures.h"
 
+#include "core/certificates/CryptographicException.h"
 #include "core/protocol/PalloxException.h"
 #include "core/signing/Base64Encoder.h"
-#include "core/signing/CryptographicException.h"
 
 #include <cstdio>
 #include <string>
@@ -22,7 +22,7 @@ std::string EightHexDigits(std::uint32_t value) {
 }
 
 // Call inside the handler of the failure, so that it stays the inner error.
-Protocol::PalloxException SigningFailure(const CryptographicException& failure) {
+Protocol::PalloxException SigningFailure(const Certificates::CryptographicException& failure) {
     const auto hResult = static_cast<std::uint32_t>(failure.HResult());
     if (hResult == CancelledHResult || hResult == SmartCardCancelledHResult) {
         return {Protocol::ErrorCodes::UserCancelled, "The user cancelled the PIN prompt.", std::current_exception()};
@@ -40,7 +40,7 @@ std::vector<Protocol::SignatureEntry> SignEachHash(const std::vector<ValidatedHa
     for (const auto& hash : hashes) {
         try {
             entries.push_back({hash.Id, EncodeBase64(signHash(hash.Hash))});
-        } catch (const CryptographicException& failure) {
+        } catch (const Certificates::CryptographicException& failure) {
             throw SigningFailure(failure);
         }
     }

@@ -1,6 +1,6 @@
+#include "core/certificates/CryptographicException.h"
 #include "core/protocol/PalloxException.h"
 #include "core/signing/Base64Encoder.h"
-#include "core/signing/CryptographicException.h"
 #include "core/signing/HashSignatures.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 namespace Korvane::Pallox::Core::Signing {
 namespace {
 
+using Certificates::CryptographicException;
 using Protocol::PalloxException;
 
 ValidatedHash HashOf(const char16_t* id, std::uint8_t fill) {

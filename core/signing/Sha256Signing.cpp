@@ -1,11 +1,12 @@
+#include "core/signing/Sha256Signing.h"
+
 #include "core/protocol/PalloxException.h"
-#include "core/signing/HashSigning.h"
-#include "core/signing/RsaPrivateKey.h"
+#include "core/signing/ValidatedSignRequest.h"
 
 namespace Korvane::Pallox::Core::Signing {
 
-std::vector<std::uint8_t> HashSigning::SignSha256(const RsaPrivateKey& privateKey,
-                                                  std::span<const std::uint8_t> sha256Hash) {
+std::vector<std::uint8_t> Sha256Signing::SignSha256(const Certificates::IPrivateKey& privateKey,
+                                                    std::span<const std::uint8_t> sha256Hash) {
     constexpr std::size_t Sha256Size = std::tuple_size_v<Sha256Hash>;
     if (sha256Hash.size() != Sha256Size) {
         throw Protocol::PalloxException::InvalidArgument("A SHA-256 hash has exactly 32 bytes.");

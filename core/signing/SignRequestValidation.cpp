@@ -1,7 +1,9 @@
+#include "core/signing/SignRequestValidation.h"
+
 #include "core/protocol/PalloxException.h"
-#include "core/signing/HashSigning.h"
-#include "core/signing/TextSafety.h"
-#include "core/signing/UnicodeWhiteSpace.h"
+#include "core/protocol/TextSafety.h"
+#include "core/protocol/UnicodeWhiteSpace.h"
+#include "core/signing/HashDecoding.h"
 
 #include <algorithm>
 #include <string>
@@ -14,16 +16,17 @@ using Protocol::PalloxException;
 using Protocol::Text;
 
 bool IsPresentId(const std::optional<Text>& id) {
-    return id.has_value() && !id->empty() && id->size() <= HashSigning::MaxIdLength;
+    return id.has_value() && !id->empty() && id->size() <= SignRequestValidation::MaxIdLength;
 }
 
 bool IsValidDocumentName(const std::optional<Text>& name) {
-    return name.has_value() && !name->empty() && !IsOnlyWhiteSpace(*name) &&
-           name->size() <= HashSigning::MaxDocumentNameLength && !TextSafety::ContainsUnsafeChar(*name);
+    return name.has_value() && !name->empty() && !Protocol::IsOnlyWhiteSpace(*name) &&
+           name->size() <= SignRequestValidation::MaxDocumentNameLength &&
+           !Protocol::TextSafety::ContainsUnsafeChar(*name);
 }
 
 template <typename List> bool HasAllowedCount(const std::optional<List>& list) {
-    return list.has_value() && !list->empty() && list->size() <= HashSigning::MaxHashes;
+    return list.has_value() && !list->empty() && list->size() <= SignRequestValidation::MaxHashes;
 }
 
 std::vector<ValidatedHash> ValidateHashes(const std::vector<std::optional<Protocol::HashToSign>>& entries) {
@@ -36,7 +39,7 @@ std::vector<ValidatedHash> ValidateHashes(const std::vector<std::optional<Protoc
         if (!unique) {
             throw PalloxException::InvalidArgument("Each hash needs a unique, non-empty id.");
         }
-        hashes.push_back({*entry->Id, HashSigning::DecodeHash(entry->Hash)});
+        hashes.push_back({*entry->Id, HashDecoding::DecodeHash(entry->Hash)});
     }
     return hashes;
 }
@@ -55,7 +58,7 @@ std::vector<Text> ValidateDocuments(const std::vector<std::optional<Text>>& name
 
 } // namespace
 
-ValidatedSignRequest HashSigning::ValidateSignRequest(const Protocol::SignArguments& arguments) {
+ValidatedSignRequest SignRequestValidation::ValidateSignRequest(const Protocol::SignArguments& arguments) {
     if (!IsPresentId(arguments.CertificateId)) {
         throw PalloxException::InvalidArgument("certificateId is required.");
     }

@@ -1,24 +1,24 @@
 #include "core/signing/SigningService.h"
 
 #include "core/certificates/CertificateFilter.h"
+#include "core/certificates/CryptographicException.h"
 #include "core/prompts/Interaction.h"
 #include "core/prompts/NoSigningActivity.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxException.h"
-#include "core/signing/CryptographicException.h"
 #include "core/signing/HashSignatures.h"
 #include "core/signing/HashSigning.h"
-#include "core/signing/RsaPrivateKey.h"
 
 namespace Korvane::Pallox::Core::Signing {
 
 namespace {
 
-RsaPrivateKey OpenKey(const Certificates::Certificate& certificate) {
-    std::optional<RsaPrivateKey> key;
+// An entry without a certificate object has no key either.
+std::unique_ptr<Certificates::IPrivateKey> OpenKey(const Certificates::ICertificate* certificate) {
+    std::unique_ptr<Certificates::IPrivateKey> key;
     try {
-        key = RsaPrivateKey::FromCertificate(certificate);
-    } catch (const CryptographicException& failure) {
+        key = certificate == nullptr ? nullptr : certificate->OpenRsaPrivateKey();
+    } catch (const Certificates::CryptographicException& failure) {
         throw Protocol::PalloxException(Protocol::ErrorCodes::NoPrivateKey,
                                         "The certificate's private key is not accessible: " + failure.Message(),
                                         std::current_exception());
@@ -27,7 +27,7 @@ RsaPrivateKey OpenKey(const Certificates::Certificate& certificate) {
         throw Protocol::PalloxException(Protocol::ErrorCodes::NoPrivateKey,
                                         "The certificate has no accessible RSA private key.");
     }
-    return std::move(*key);
+    return key;
 }
 
 } // namespace
@@ -51,8 +51,9 @@ Protocol::SignResult SigningService::ConfirmAndSignAsync(
         throw Protocol::ArgumentNullException("certificate");
     }
     const Prompts::SignConfirmationRequest confirmation{
-        origin, Certificates::CertificateFilter::SubjectDisplayName(certificate->Certificate),
-        Certificates::CertificateFilter::IssuerDisplayName(certificate->Certificate), request.Documents, language};
+        origin, Certificates::CertificateFilter::SubjectDisplayName(certificate->Certificate.get()),
+        Certificates::CertificateFilter::IssuerDisplayName(certificate->Certificate.get()), request.Documents,
+        language};
     const bool confirmed = Prompts::Interaction::RunAsync<bool>(
         [&](std::stop_token promptToken) { return prompts_->ConfirmSignAsync(confirmation, std::move(promptToken)); },
         interactionTimeout_, timeProvider_.get(), cancellationToken);
@@ -76,10 +77,10 @@ Protocol::SignResult SigningService::ConfirmAndSignAsync(
 
 Protocol::SignResult SigningService::Sign(const Certificates::SessionCertificate& certificate,
                                           const ValidatedSignRequest& request, Prompts::ISigningActivity& activity) {
-    RsaPrivateKey key = OpenKey(certificate.Certificate);
-    activity.AttachKey(key);
+    const std::unique_ptr<Certificates::IPrivateKey> key = OpenKey(certificate.Certificate.get());
+    activity.AttachKey(*key);
     auto signatures =
-        SignEachHash(request.Hashes, [&key](const Sha256Hash& hash) { return HashSigning::SignSha256(key, hash); });
+        SignEachHash(request.Hashes, [&key](const Sha256Hash& hash) { return HashSigning::SignSha256(*key, hash); });
     return {Protocol::SignatureAlgorithm::Default(), std::move(signatures)};
 }
 

@@ -1,11 +1,11 @@
-#include "core/prompts/ManualTimeProvider.h"
+#include "core/certificates/CryptographicException.h"
+#include "core/certificates/testing/TestCertificates.h"
+#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxException.h"
 #include "core/signing/Base64Decoder.h"
-#include "core/signing/CryptographicErrors.h"
 #include "core/signing/SigningService.h"
-#include "core/signing/SigningTestKeys.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -24,13 +24,8 @@ using Prompts::Testing::Answer;
 using Prompts::Testing::ScriptedPrompts;
 using Protocol::PalloxException;
 using Protocol::Text;
-using Testing::TestContainer;
 
 constexpr auto TimeLimit = 120s;
-
-std::wstring ContainerName(const wchar_t* purpose) {
-    return std::wstring(L"korvane-pallox-service-") + purpose + L"-" + std::to_wstring(GetCurrentProcessId());
-}
 
 ValidatedSignRequest ThreeHashRequest() {
     ValidatedSignRequest request{u"cert-1", {}, {u"a.pdf", u"b.pdf", u"c.pdf"}};
@@ -42,23 +37,19 @@ ValidatedSignRequest ThreeHashRequest() {
     return request;
 }
 
-// A certificate whose key lives in a container of its own, as the user's store keeps it.
+// A certificate whose key lives apart from it, as the user's store keeps it.
 class KeyedCertificate {
 public:
-    explicit KeyedCertificate(const wchar_t* purpose)
-        : container_(ContainerName(purpose), MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_SIGNATURE) {}
+    explicit KeyedCertificate(const std::string& purpose)
+        : pair_(Certificates::Testing::NewSigningKeyPair("service-" + purpose)) {}
 
     [[nodiscard]] std::shared_ptr<const SessionCertificate> Entry(CertificateOrigin origin, bool withKey = true) const {
-        auto certificate = Testing::MakeCertificate(container_, container_.PublicKeyInfo());
-        if (withKey) {
-            container_.AssociateWith(certificate);
-        }
         return std::make_shared<const SessionCertificate>(
-            SessionCertificate{u"cert-1", std::move(certificate), origin});
+            SessionCertificate{u"cert-1", pair_->Certificate(withKey), origin});
     }
 
 private:
-    TestContainer container_;
+    std::unique_ptr<Certificates::Testing::SigningKeyPair> pair_;
 };
 
 class SigningServiceTest : public ::testing::Test {
@@ -93,7 +84,7 @@ void Export(const std::string& fileName, std::span<const std::uint8_t> bytes) {
 }
 
 TEST_F(SigningServiceTest, AFileCertificateSignsEveryHashInOrderWithoutASigningWindow) {
-    const KeyedCertificate keyed(L"file");
+    const KeyedCertificate keyed("file");
     const auto certificate = keyed.Entry(CertificateOrigin::File);
     const auto request = ThreeHashRequest();
     prompts_->ScriptConfirmation(Answer(true));
@@ -112,14 +103,14 @@ TEST_F(SigningServiceTest, AFileCertificateSignsEveryHashInOrderWithoutASigningW
         std::vector<std::uint8_t> signature(256);
         ASSERT_EQ(DecodeBase64(result.Signatures[i].Signature, signature), 256U);
         const auto index = std::to_string(i + 1);
-        Export("service-" + index + "-certificate.der", certificate->Certificate.RawData());
+        Export("service-" + index + "-certificate.der", certificate->Certificate->RawData());
         Export("service-" + index + "-hash.bin", request.Hashes[i].Hash);
         Export("service-" + index + "-signature.bin", signature);
     }
 }
 
 TEST_F(SigningServiceTest, AStoreCertificateSignsAllHashesUnderOneActivityClosedAfterwards) {
-    const KeyedCertificate keyed(L"store");
+    const KeyedCertificate keyed("store");
     prompts_->ScriptConfirmation(Answer(true));
 
     EXPECT_EQ(Run(keyed.Entry(CertificateOrigin::Store), ThreeHashRequest()).Signatures.size(), 3U);
@@ -131,7 +122,7 @@ TEST_F(SigningServiceTest, AStoreCertificateSignsAllHashesUnderOneActivityClosed
 }
 
 TEST_F(SigningServiceTest, AKeyThatCannotSignStillClosesTheActivity) {
-    const KeyedCertificate keyed(L"no-key");
+    const KeyedCertificate keyed("no-key");
     prompts_->ScriptConfirmation(Answer(true));
 
     ExpectRefusal([&] { (void)Run(keyed.Entry(CertificateOrigin::Store, false), ThreeHashRequest()); },
@@ -142,7 +133,7 @@ TEST_F(SigningServiceTest, AKeyThatCannotSignStillClosesTheActivity) {
 }
 
 TEST_F(SigningServiceTest, AKeyThatCannotBeOpenedIsNotAccessible) {
-    std::optional<KeyedCertificate> keyed(std::in_place, L"vanished");
+    std::optional<KeyedCertificate> keyed(std::in_place, "vanished");
     const auto certificate = keyed->Entry(CertificateOrigin::File);
     keyed.reset();
     prompts_->ScriptConfirmation(Answer(true));
@@ -153,14 +144,14 @@ TEST_F(SigningServiceTest, AKeyThatCannotBeOpenedIsNotAccessible) {
         EXPECT_EQ(failure.Code(), "ERR_NO_PRIVATE_KEY");
         try {
             std::rethrow_exception(failure.Inner());
-        } catch (const CryptographicException& inner) {
+        } catch (const Certificates::CryptographicException& inner) {
             EXPECT_EQ(failure.Message(), "The certificate's private key is not accessible: " + inner.Message());
         }
     }
 }
 
 TEST_F(SigningServiceTest, AConfirmationThatIsNotAYesSignsNothing) {
-    const KeyedCertificate keyed(L"declined");
+    const KeyedCertificate keyed("declined");
     const auto certificate = keyed.Entry(CertificateOrigin::Store);
     struct Case {
         Prompts::Testing::PromptStep<bool> step;
@@ -179,7 +170,7 @@ TEST_F(SigningServiceTest, AConfirmationThatIsNotAYesSignsNothing) {
 }
 
 TEST_F(SigningServiceTest, AConfirmationLeftOpenTimesOutOnTheClock) {
-    const KeyedCertificate keyed(L"timeout");
+    const KeyedCertificate keyed("timeout");
     const auto certificate = keyed.Entry(CertificateOrigin::Store);
     prompts_->ScriptConfirmation(Prompts::Testing::NeverAnswer<bool>());
     auto run = std::async(std::launch::async, [&] { return Run(certificate, ThreeHashRequest()); });
@@ -191,7 +182,7 @@ TEST_F(SigningServiceTest, AConfirmationLeftOpenTimesOutOnTheClock) {
 }
 
 TEST_F(SigningServiceTest, CancellingDuringOrRightAfterTheConfirmationSignsNothing) {
-    const KeyedCertificate keyed(L"cancel");
+    const KeyedCertificate keyed("cancel");
     const auto certificate = keyed.Entry(CertificateOrigin::Store);
 
     std::stop_source whileOpen;

@@ -5,8 +5,6 @@
 #include "platform/windows/IconDirectory.h"
 #include "platform/windows/NativeMethods.h"
 
-#include <utility>
-
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
@@ -14,49 +12,29 @@ constexpr wchar_t ResourceName[] = L"korvane.ico";
 constexpr std::uint32_t DefaultDpi = 96;
 constexpr DWORD IconFormatVersion = 0x00030000;
 
-void DestroyIfSet(HICON& icon) noexcept {
-    if (icon != nullptr) {
-        NativeMethods::DestroyIcon(icon);
-        icon = nullptr;
-    }
-}
-
 } // namespace
-
-BrandIcons::BrandIcons(BrandIcons&& other) noexcept
-    : small_(std::exchange(other.small_, nullptr)), large_(std::exchange(other.large_, nullptr)) {}
-
-BrandIcons& BrandIcons::operator=(BrandIcons&& other) noexcept {
-    if (this != &other) {
-        Dispose();
-        small_ = std::exchange(other.small_, nullptr);
-        large_ = std::exchange(other.large_, nullptr);
-    }
-    return *this;
-}
 
 BrandIcons BrandIcons::Load(std::uint32_t dpi) {
     const UINT effectiveDpi = dpi == 0 ? DefaultDpi : dpi;
-    BrandIcons icons;
-    icons.small_ = CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, effectiveDpi));
-    icons.large_ = CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXICON, effectiveDpi));
-    return icons;
+    return {CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, effectiveDpi)),
+            CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXICON, effectiveDpi))};
 }
 
-HICON BrandIcons::CreateIcon(std::int32_t size) {
+UniqueIcon BrandIcons::CreateIcon(std::int32_t size) {
     const auto& bytes = IcoBytes();
     if (!bytes || size < 1) {
-        return nullptr;
+        return {};
     }
     IconImageChoice choice;
     try {
         choice = IconDirectory::PickIconImage(*bytes, size);
     } catch (const FormatException&) {
-        return nullptr;
+        return {};
     }
     // The call only reads the image; its parameter is not const in the SDK.
     auto* image = const_cast<std::uint8_t*>(bytes->data() + choice.Offset);
-    return NativeMethods::CreateIconFromResourceEx(image, choice.Length, TRUE, IconFormatVersion, size, size, 0);
+    return UniqueIcon(
+        NativeMethods::CreateIconFromResourceEx(image, choice.Length, TRUE, IconFormatVersion, size, size, 0));
 }
 
 std::optional<std::vector<std::uint8_t>> BrandIcons::ReadResource() {
@@ -80,8 +58,8 @@ const std::optional<std::vector<std::uint8_t>>& BrandIcons::IcoBytes() {
 }
 
 void BrandIcons::Dispose() noexcept {
-    DestroyIfSet(small_);
-    DestroyIfSet(large_);
+    small_.reset();
+    large_.reset();
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

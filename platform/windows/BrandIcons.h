@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/UniqueHandles.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,23 +13,19 @@ namespace Korvane::Pallox::Platform::Windows {
 class BrandIcons {
 public:
     BrandIcons() noexcept = default;
-    BrandIcons(HICON smallIcon, HICON largeIcon) noexcept : small_(smallIcon), large_(largeIcon) {}
-    BrandIcons(const BrandIcons&) = delete;
-    BrandIcons& operator=(const BrandIcons&) = delete;
-    BrandIcons(BrandIcons&& other) noexcept;
-    BrandIcons& operator=(BrandIcons&& other) noexcept;
-    ~BrandIcons() { Dispose(); }
+    BrandIcons(UniqueIcon smallIcon, UniqueIcon largeIcon) noexcept
+        : small_(std::move(smallIcon)), large_(std::move(largeIcon)) {}
 
     // The icons of the system's small and large icon sizes at dpi (0 stands for 96).
     [[nodiscard]] static BrandIcons Load(std::uint32_t dpi);
-    // A new icon of size x size pixels from the best image of the file, or null when there is no usable
-    // icon file or size < 1. The caller owns the handle and destroys it with DestroyIcon.
-    [[nodiscard]] static HICON CreateIcon(std::int32_t size);
+    // A new icon of size x size pixels from the best image of the file, or an empty owner when there is
+    // no usable icon file or size < 1.
+    [[nodiscard]] static UniqueIcon CreateIcon(std::int32_t size);
     // The whole embedded icon file, or nothing when the executable carries none.
     [[nodiscard]] static std::optional<std::vector<std::uint8_t>> ReadResource();
 
-    [[nodiscard]] HICON Small() const noexcept { return small_; }
-    [[nodiscard]] HICON Large() const noexcept { return large_; }
+    [[nodiscard]] HICON Small() const noexcept { return small_.get(); }
+    [[nodiscard]] HICON Large() const noexcept { return large_.get(); }
 
     // Destroys the small and then the large icon; a second call does nothing.
     void Dispose() noexcept;
@@ -38,8 +34,8 @@ private:
     // Read at the first use in the process and kept.
     static const std::optional<std::vector<std::uint8_t>>& IcoBytes();
 
-    HICON small_ = nullptr;
-    HICON large_ = nullptr;
+    UniqueIcon small_;
+    UniqueIcon large_;
 };
 
 } // namespace Korvane::Pallox::Platform::Windows

@@ -11,10 +11,10 @@ SIZE IconSize(HICON icon) {
     if (GetIconInfo(icon, &info) == FALSE) {
         return SIZE{0, 0};
     }
+    const UniqueGdiObject color(info.hbmColor);
+    const UniqueGdiObject mask(info.hbmMask);
     BITMAP bitmap{};
-    GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
+    GetObjectW(color.get(), sizeof(bitmap), &bitmap);
     return SIZE{bitmap.bmWidth, bitmap.bmHeight};
 }
 
@@ -28,15 +28,14 @@ TEST(BrandIcons, ResourceIsTheWholeIconFileWithThreeImages) {
 
 TEST(BrandIcons, CreateIconMakesAnIconOfTheAskedSize) {
     for (const std::int32_t size : {16, 20, 24, 32, 40, 48, 64}) {
-        HICON icon = BrandIcons::CreateIcon(size);
-        ASSERT_NE(icon, nullptr) << size;
-        const SIZE made = IconSize(icon);
+        const UniqueIcon icon = BrandIcons::CreateIcon(size);
+        ASSERT_TRUE(icon) << size;
+        const SIZE made = IconSize(icon.get());
         EXPECT_EQ(made.cx, size);
         EXPECT_EQ(made.cy, size);
-        DestroyIcon(icon);
     }
-    EXPECT_EQ(BrandIcons::CreateIcon(0), nullptr);
-    EXPECT_EQ(BrandIcons::CreateIcon(-16), nullptr);
+    EXPECT_FALSE(BrandIcons::CreateIcon(0));
+    EXPECT_FALSE(BrandIcons::CreateIcon(-16));
 }
 
 TEST(BrandIcons, LoadMakesTheSystemSmallAndLargeSizesAndDisposeReleasesThem) {

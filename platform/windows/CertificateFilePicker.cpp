@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <source_location>
 #include <vector>
 
 namespace Korvane::Pallox::Platform::Windows {
@@ -57,7 +58,9 @@ std::optional<Text> WindowsUserPrompts::PickCertificateFile(const Core::Prompts:
     if (code == 0) {
         return std::nullopt;
     }
-    throw Core::Prompts::PromptUnavailableException(FileDialogFailure(code));
+    const auto where = std::source_location::current();
+    throw Core::Prompts::PromptUnavailableException(
+        FileDialogFailure(code), {"GetOpenFileNameW", code, where.file_name(), where.line(), where.function_name()});
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

@@ -1,13 +1,14 @@
-#include "core/prompts/PromptUnavailableException.h"
+#include "platform/windows/AccessKeyText.h"
 #include "platform/windows/BrandIcons.h"
 #include "platform/windows/NativeMethods.h"
+#include "platform/windows/PlatformErrors.h"
+#include "platform/windows/ScopeGuard.h"
 #include "platform/windows/WideText.h"
 #include "platform/windows/WindowChrome.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowsUserPrompts.h"
 
 #include <array>
-#include <cstdio>
 
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
@@ -20,20 +21,18 @@ constexpr int BaseIconSize = 32;
 
 static_assert(sizeof(TASKDIALOGCONFIG) == 160, "TaskDialogIndirect expects the byte-packed 64-bit layout");
 
-std::string TaskDialogFailure(HRESULT result) {
-    std::array<char, 64> message{};
-    std::snprintf(message.data(), message.size(), "TaskDialogIndirect failed (0x%08lX).",
-                  static_cast<unsigned long>(static_cast<std::uint32_t>(result)));
-    return message.data();
-}
-
 // Load and lookup without the system's error box for a missing library; the library stays loaded.
 bool ExportsTaskDialog() {
     DWORD previousMode = 0;
     const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode) != 0;
-    HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");
-    if (quiet) {
-        SetThreadErrorMode(previousMode, nullptr);
+    HMODULE comctl32 = nullptr;
+    {
+        const ScopeGuard restore([&] {
+            if (quiet) {
+                SetThreadErrorMode(previousMode, nullptr);
+            }
+        });
+        comctl32 = LoadLibraryW(L"comctl32.dll");
     }
     return comctl32 != nullptr && GetProcAddress(comctl32, "TaskDialogIndirect") != nullptr;
 }
@@ -45,7 +44,7 @@ void OnCreated(HWND hwnd, TaskDialogState& state) {
     }
     state.SmallIcon = BrandIcons::CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, dpi));
     state.LargeIcon = BrandIcons::CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXICON, dpi));
-    WindowChrome::ApplyWindowChrome(hwnd, state.Owner, state.SmallIcon, state.LargeIcon);
+    WindowChrome::ApplyWindowChrome(hwnd, state.Owner, state.SmallIcon.get(), state.LargeIcon.get());
 }
 
 } // namespace
@@ -63,47 +62,40 @@ bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationR
         return ConfirmWithMessageBox(texts, title, instruction, body);
     }
 
-    HICON mainIcon =
+    // The icons go with this frame, after the dialog that shows them.
+    const UniqueIcon mainIcon =
         BrandIcons::CreateIcon(WindowGeometry::ScaleForDpi(BaseIconSize, NativeMethods::GetDpiForSystem()));
     TaskDialogState state;
     state.Owner = reinterpret_cast<HWND>(owner_);
-    try {
-        // The "&" makes each label's first character its access key; the note after the line feed is shown
-        // under the label.
-        const Text signText = u"&" + texts.SignCommandText(request);
-        const Text cancelText = u"&" + texts.CancelCommandText();
-        const std::array<TASKDIALOG_BUTTON, 2> buttons{
-            {{SignButtonId, AsWide(signText)}, {IDCANCEL, AsWide(cancelText)}}};
+    // Each label's first character is its access key, and a document's or subject's own "&" shows as
+    // written; the note after the line feed is shown under the label. The instruction, the content and the
+    // footer are drawn as written, so they are given unchanged.
+    const Text signText = AccessKeyText::WithFirstCharacterAsKey(texts.SignCommandText(request));
+    const Text cancelText = AccessKeyText::WithFirstCharacterAsKey(texts.CancelCommandText());
+    const std::array<TASKDIALOG_BUTTON, 2> buttons{{{SignButtonId, AsWide(signText)}, {IDCANCEL, AsWide(cancelText)}}};
 
-        TASKDIALOGCONFIG config{};
-        config.cbSize = sizeof(config);
-        config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_USE_COMMAND_LINKS | TDF_CALLBACK_TIMER;
-        if (mainIcon != nullptr) {
-            config.dwFlags |= TDF_USE_HICON_MAIN;
-            config.hMainIcon = mainIcon;
-        }
-        config.pszWindowTitle = AsWide(title);
-        config.pszMainInstruction = AsWide(instruction);
-        config.pszContent = AsWide(body);
-        config.cButtons = static_cast<UINT>(buttons.size());
-        config.pButtons = buttons.data();
-        // Enter on a freshly shown confirmation must not sign.
-        config.nDefaultButton = IDCANCEL;
-        config.pszFooter = AsWide(texts.Footer);
-        config.pfCallback = &TaskDialogCallback;
-        config.lpCallbackData = reinterpret_cast<LONG_PTR>(&state);
-
-        int pressed = 0;
-        const HRESULT result = NativeMethods::TaskDialogIndirect(&config, &pressed, nullptr, nullptr);
-        if (FAILED(result)) {
-            throw Core::Prompts::PromptUnavailableException(TaskDialogFailure(result));
-        }
-        DestroyIcons({mainIcon, state.SmallIcon, state.LargeIcon});
-        return pressed == SignButtonId;
-    } catch (...) {
-        DestroyIcons({mainIcon, state.SmallIcon, state.LargeIcon});
-        throw;
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof(config);
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_USE_COMMAND_LINKS | TDF_CALLBACK_TIMER;
+    if (mainIcon) {
+        config.dwFlags |= TDF_USE_HICON_MAIN;
+        config.hMainIcon = mainIcon.get();
     }
+    config.pszWindowTitle = AsWide(title);
+    config.pszMainInstruction = AsWide(instruction);
+    config.pszContent = AsWide(body);
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    // Enter on a freshly shown confirmation must not sign.
+    config.nDefaultButton = IDCANCEL;
+    config.pszFooter = AsWide(texts.Footer);
+    config.pfCallback = &TaskDialogCallback;
+    config.lpCallbackData = reinterpret_cast<LONG_PTR>(&state);
+
+    int pressed = 0;
+    ThrowIfFailed<PromptFailure>(NativeMethods::TaskDialogIndirect(&config, &pressed, nullptr, nullptr),
+                                 "TaskDialogIndirect");
+    return pressed == SignButtonId;
 }
 
 HRESULT CALLBACK WindowsUserPrompts::TaskDialogCallback(HWND hwnd, UINT notification, WPARAM /*wParam*/,
@@ -118,14 +110,6 @@ HRESULT CALLBACK WindowsUserPrompts::TaskDialogCallback(HWND hwnd, UINT notifica
         WindowChrome::BringToFront(hwnd, u"confirmacao");
     }
     return S_OK;
-}
-
-void WindowsUserPrompts::DestroyIcons(std::initializer_list<HICON> handles) {
-    for (HICON handle : handles) {
-        if (handle != nullptr) {
-            NativeMethods::DestroyIcon(handle);
-        }
-    }
 }
 
 bool WindowsUserPrompts::ConfirmWithMessageBox(const PromptTexts& texts, const Text& title, const Text& instruction,

@@ -1,6 +1,6 @@
 #include "core/prompts/PromptTexts.h"
-#include "platform/windows/DialogDriver.h"
 #include "platform/windows/WindowsUserPrompts.h"
+#include "platform/windows/testing/DialogDriver.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -146,6 +146,46 @@ TEST_P(ConfirmationTextTest, MessageBoxJoinsInstructionBodyAndFooter) {
 INSTANTIATE_TEST_SUITE_P(Languages, ConfirmationTextTest,
                          testing::Values(LanguageCase{"Portuguese", u"pt", &PromptTexts::Portuguese()},
                                          LanguageCase{"English", u"en", &PromptTexts::English()}),
+                         [](const auto& instance) { return std::string(instance.param.Name); });
+
+struct AmpersandCase {
+    const char* Name;
+    std::u16string Language;
+    const PromptTexts* Texts;
+    std::wstring SignLink;
+    std::wstring CancelLink;
+};
+
+class AmpersandTest : public testing::TestWithParam<AmpersandCase> {};
+
+// The command links read "&" as an access-key prefix, so the names' own are doubled there; the content is
+// drawn as written, so it gets the names unchanged.
+TEST_P(AmpersandTest, NamesReachTheCommandLinksDoubledAndTheContentAsWritten) {
+    const PromptTexts& texts = *GetParam().Texts;
+    const SignConfirmationRequest request{u"https://sign.korvane.example",
+                                          u"Silva & Filhos",
+                                          u"EC & Teste",
+                                          {u"a&b.pdf", u"c&&d.pdf"},
+                                          GetParam().Language};
+    WindowsUserPrompts prompts(0);
+    auto answer = prompts.ConfirmSignAsync(request, std::stop_token{});
+    HWND dialog = WaitForWindow(TitleFor(texts));
+    ASSERT_NE(dialog, nullptr);
+
+    EXPECT_NE(Testing::FindChild(dialog, L"Button", GetParam().SignLink), nullptr);
+    EXPECT_NE(Testing::FindChild(dialog, L"Button", GetParam().CancelLink), nullptr);
+    EXPECT_TRUE(Contains(Testing::ChildTexts(dialog), Wide(texts.ConfirmationBody(request))));
+    PostMessageW(dialog, TDM_CLICK_BUTTON, IDCANCEL, 0);
+    ASSERT_TRUE(WaitForCompletion(answer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AmpersandTest,
+                         testing::Values(AmpersandCase{"Portuguese", u"pt", &PromptTexts::Portuguese(),
+                                                       L"&Assinar 2 documentos\nCom o certificado de Silva && Filhos.",
+                                                       L"&Cancelar\nNada \u00E9 assinado."},
+                                         AmpersandCase{"English", u"en", &PromptTexts::English(),
+                                                       L"&Sign 2 documents\nUsing the certificate of Silva && Filhos.",
+                                                       L"&Cancel\nNothing is signed."}),
                          [](const auto& instance) { return std::string(instance.param.Name); });
 
 } // namespace

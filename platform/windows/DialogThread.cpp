@@ -1,5 +1,6 @@
 #include "platform/windows/DialogThread.h"
 
+#include "core/protocol/DetachedThread.h"
 #include "platform/windows/NativeMethods.h"
 #include "platform/windows/ThreadName.h"
 
@@ -24,7 +25,7 @@ void CloseThreadWindows(DWORD threadId) {
 DWORD DialogThread::Start(std::function<void()> run) {
     std::promise<DWORD> started;
     auto threadId = started.get_future();
-    std::thread([run = std::move(run), started = std::move(started)]() mutable {
+    Core::Protocol::DetachedThread::Start([run = std::move(run), started = std::move(started)]() mutable {
         NameCurrentThread(ThreadName);
         const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         started.set_value(GetCurrentThreadId());
@@ -32,7 +33,7 @@ DWORD DialogThread::Start(std::function<void()> run) {
         if (SUCCEEDED(apartment)) {
             CoUninitialize();
         }
-    }).detach();
+    });
     return threadId.get();
 }
 
@@ -42,7 +43,7 @@ void DialogThread::CloseUntilDoneAsync(DWORD threadId, std::function<bool()> isD
             return;
         }
         CloseThreadWindows(threadId);
-        std::thread([threadId, isDone = std::move(isDone)] {
+        Core::Protocol::DetachedThread::Start([threadId, isDone = std::move(isDone)] {
             try {
                 for (int attempt = 1; attempt < MaxCloseAttempts; ++attempt) {
                     std::this_thread::sleep_for(ClosePeriod);
@@ -55,7 +56,7 @@ void DialogThread::CloseUntilDoneAsync(DWORD threadId, std::function<bool()> isD
                 // A failed attempt ends the closing; the prompt then stays up until the user closes it.
                 return;
             }
-        }).detach();
+        });
     } catch (...) {
         return;
     }

@@ -25,20 +25,22 @@ public:
                                                                std::stop_token cancellationToken);
 
     // Posts WM_CLOSE to every top-level window of the thread, at once and then every 200 ms, at most 50
-    // times in all, until isDone answers true. The later attempts run on a thread of their own; nothing
-    // escapes from either.
+    // times in all, until isDone answers true. The later attempts run on a thread of their own, which
+    // nobody joins; nothing escapes from either.
     static void CloseUntilDoneAsync(DWORD threadId, std::function<bool()> isDone) noexcept;
 
     static BOOL CALLBACK CloseWindowCallback(HWND hwnd, LPARAM lParam);
 
 private:
-    // Starts the detached, named, single-threaded-apartment thread and returns its id once it runs.
+    // Starts the named, single-threaded-apartment thread, which nobody joins, and returns its id once it
+    // runs.
     [[nodiscard]] static DWORD Start(std::function<void()> run);
 };
 
 template <typename T>
 Core::Prompts::Completion<T> DialogThread::RunAsync(std::function<T()> body, std::stop_token cancellationToken) {
-    Core::Prompts::Promise<T> promise;
+    // Whatever waits for the answer goes on elsewhere, so the dialog thread ends as soon as the body returns.
+    Core::Prompts::Promise<T> promise(Core::Prompts::ContinuationThread::Own);
     auto completion = promise.GetCompletion();
     const DWORD threadId = Start([body = std::move(body), promise] {
         try {

@@ -1,7 +1,9 @@
-#include "platform/windows/DialogDriver.h"
 #include "platform/windows/DialogThread.h"
+#include "platform/windows/UniqueHandles.h"
+#include "platform/windows/testing/DialogDriver.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <stdexcept>
@@ -23,14 +25,12 @@ std::wstring CurrentThreadName() {
     if (address == nullptr) {
         return {};
     }
-    PWSTR name = nullptr;
-    std::wstring result;
-    if (SUCCEEDED(reinterpret_cast<GetThreadDescriptionFunction>(reinterpret_cast<void (*)()>(address))(
-            GetCurrentThread(), &name))) {
-        result = name;
-        LocalFree(name);
+    UniqueLocalMemory<wchar_t> name;
+    if (FAILED(reinterpret_cast<GetThreadDescriptionFunction>(reinterpret_cast<void (*)()>(address))(GetCurrentThread(),
+                                                                                                     name.put()))) {
+        return {};
     }
-    return result;
+    return name.get();
 }
 
 TEST(DialogThreadTest, BodyRunsOnANamedSingleThreadedApartmentThread) {
@@ -62,6 +62,35 @@ TEST(DialogThreadTest, FailureOfTheBodyIsTheOperationsFailure) {
 
     ASSERT_TRUE(WaitForCompletion(completion));
     EXPECT_EQ(completion.Exception(), failure);
+}
+
+TEST(DialogThreadTest, WhatWaitsForTheAnswerRunsElsewhereAndTheDialogThreadEndsWithoutWaitingForIt) {
+    std::promise<void> attached;
+    auto completion = DialogThread::RunAsync<DWORD>(
+        [attached = attached.get_future().share()] {
+            attached.wait();
+            return GetCurrentThreadId();
+        },
+        std::stop_token{});
+    std::promise<DWORD> continuationRanOn;
+    std::promise<void> release;
+    completion.OnCompleted([&continuationRanOn, released = release.get_future().share()] {
+        continuationRanOn.set_value(GetCurrentThreadId());
+        released.wait();
+    });
+    attached.set_value();
+
+    const DWORD continuationThread = continuationRanOn.get_future().get();
+    ASSERT_TRUE(WaitForCompletion(completion));
+    const DWORD dialogThread = completion.Get();
+    EXPECT_NE(continuationThread, dialogThread);
+    // The dialog thread is gone while the continuation still runs.
+    const HANDLE dialog = OpenThread(SYNCHRONIZE, FALSE, dialogThread);
+    if (dialog != nullptr) {
+        EXPECT_EQ(WaitForSingleObject(dialog, static_cast<DWORD>(Testing::PollBound.count() * 1000)), WAIT_OBJECT_0);
+        CloseHandle(dialog);
+    }
+    release.set_value();
 }
 
 // A window that counts the WM_CLOSE messages it gets and ignores them, on its own message loop.

@@ -1,9 +1,9 @@
 #include "platform/windows/HandleInputStream.h"
 
 #include "core/protocol/ArgumentErrors.h"
+#include "platform/windows/PlatformErrors.h"
 
 #include <algorithm>
-#include <string>
 
 namespace Korvane::Pallox::Platform::Windows {
 
@@ -13,13 +13,12 @@ std::size_t HandleInputStream::Read(std::span<std::uint8_t> buffer, std::stop_to
     }
     const auto request = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), MAXDWORD));
     DWORD got = 0;
-    if (ReadFile(handle_, buffer.data(), request, &got, nullptr) == FALSE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
-            return 0;
-        }
-        throw Core::Protocol::IOException("Reading the input failed (Windows error " + std::to_string(error) + ").");
+    const bool failed = ReadFile(handle_, buffer.data(), request, &got, nullptr) == FALSE;
+    // Reading the error leaves it in place for the check below.
+    if (failed && (GetLastError() == ERROR_BROKEN_PIPE || GetLastError() == ERROR_HANDLE_EOF)) {
+        return 0;
     }
+    ThrowLastErrorIf<InputFailure>(failed, "ReadFile");
     return got;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/windows/HandleOutputStream.h"
 
 #include "core/protocol/ArgumentErrors.h"
+#include "platform/windows/PlatformErrors.h"
 
 #include <algorithm>
-#include <string>
 
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
@@ -22,10 +22,8 @@ void HandleOutputStream::Write(std::span<const std::uint8_t> bytes, std::stop_to
     while (!bytes.empty()) {
         const auto request = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
         DWORD written = 0;
-        if (WriteFile(handle_, bytes.data(), request, &written, nullptr) == FALSE) {
-            throw Core::Protocol::IOException("Writing the output failed (Windows error " +
-                                              std::to_string(GetLastError()) + ").");
-        }
+        ThrowLastErrorIf<OutputFailure>(WriteFile(handle_, bytes.data(), request, &written, nullptr) == FALSE,
+                                        "WriteFile");
         bytes = bytes.subspan(written);
     }
 }

@@ -3,7 +3,7 @@
 #include "platform/windows/HandleInputStream.h"
 #include "platform/windows/HandleOutputStream.h"
 #include "platform/windows/StandardStreams.h"
-#include "tests/support/AnonymousPipe.h"
+#include "platform/windows/testing/AnonymousPipe.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-using Pipe = Tests::AnonymousPipe;
+using Pipe = Testing::AnonymousPipe;
 
 Bytes ReadToEnd(HandleInputStream& input) {
     Bytes all;
@@ -42,7 +42,7 @@ Bytes EveryByteValue(std::size_t repeats) {
 TEST(HandleStreams, CarryBinaryBytesUntilTheWriteEndCloses) {
     Pipe pipe;
     const Bytes sent = EveryByteValue(400);
-    std::thread writer([&] {
+    std::jthread writer([&] {
         HandleOutputStream output(pipe.WriteEnd());
         output.Write(sent, {});
         output.Flush({});

@@ -1,10 +1,9 @@
 #include "platform/windows/HelperDialogHost.h"
 
-#include "core/prompts/PromptUnavailableException.h"
 #include "platform/windows/DialogMessages.h"
 #include "platform/windows/NativeMethods.h"
+#include "platform/windows/PlatformErrors.h"
 
-#include <string>
 #include <utility>
 
 namespace Korvane::Pallox::Platform::Windows {
@@ -70,11 +69,7 @@ INT_PTR HelperDialogHost::RunModal() {
     const std::vector<std::uint8_t> bytes = template_.ToBytes();
     const INT_PTR result = NativeMethods::DialogBoxIndirectParamW(GetModuleHandleW(nullptr), AsTemplate(bytes), nullptr,
                                                                   &HelperDialogHost::DialogProc, 0);
-    if (result == -1) {
-        const DWORD error = GetLastError();
-        throw Core::Prompts::PromptUnavailableException("DialogBoxIndirectParamW failed (" + std::to_string(error) +
-                                                        ").");
-    }
+    ThrowLastErrorIf<PromptFailure>(result == -1, "DialogBoxIndirectParamW");
     return result;
 }
 
@@ -95,14 +90,8 @@ void HelperDialogHost::RequestClose() const {
 }
 
 void HelperDialogHost::Dispose() noexcept {
-    if (headingFont_ != nullptr) {
-        NativeMethods::DeleteObject(headingFont_);
-        headingFont_ = nullptr;
-    }
-    if (accentBrush_ != nullptr) {
-        NativeMethods::DeleteObject(accentBrush_);
-        accentBrush_ = nullptr;
-    }
+    headingFont_.reset();
+    accentBrush_.reset();
     icons_.reset();
     if (CurrentHost == this) {
         CurrentHost = nullptr;

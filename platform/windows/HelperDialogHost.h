@@ -6,6 +6,7 @@
 #include "core/protocol/Text.h"
 #include "platform/windows/BrandIcons.h"
 #include "platform/windows/DialogTemplate.h"
+#include "platform/windows/UniqueHandles.h"
 
 #include <windows.h>
 
@@ -78,8 +79,8 @@ private:
     HWND owner_;
     HWND hwnd_ = nullptr;
     std::optional<BrandIcons> icons_;
-    HFONT headingFont_ = nullptr;
-    HBRUSH accentBrush_ = nullptr;
+    UniqueGdiObject headingFont_;
+    UniqueGdiObject accentBrush_;
     std::optional<Core::Protocol::SecretText> password_;
     bool closeRequested_ = false;
 };

@@ -1,7 +1,7 @@
 #include "core/prompts/PromptUnavailableException.h"
-#include "platform/windows/DialogTestWindows.h"
 #include "platform/windows/HelperDialogHost.h"
 #include "platform/windows/WindowGeometry.h"
+#include "platform/windows/testing/DialogTestWindows.h"
 
 #include <algorithm>
 #include <future>

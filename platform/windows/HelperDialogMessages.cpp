@@ -86,7 +86,7 @@ INT_PTR HelperDialogHost::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, 
 INT_PTR HelperDialogHost::OnInitDialog(HWND hwnd) {
     hwnd_ = hwnd;
     icons_ = BrandIcons::Load(NativeMethods::GetDpiForWindow(hwnd));
-    accentBrush_ = NativeMethods::CreateSolidBrush(AccentColor);
+    accentBrush_.reset(NativeMethods::CreateSolidBrush(AccentColor));
     WindowChrome::ApplyWindowChrome(hwnd, owner_, icons_->Small(), icons_->Large());
     ApplyHeadingFont(hwnd);
     // Asked for once the dialog is up, so the request concerns a visible window.
@@ -132,10 +132,10 @@ INT_PTR HelperDialogHost::OnClose(HWND hwnd) const {
 }
 
 INT_PTR HelperDialogHost::OnDrawItem(const DRAWITEMSTRUCT& item) const {
-    if (item.CtlID != AccentStripId || accentBrush_ == nullptr) {
+    if (item.CtlID != AccentStripId || !accentBrush_) {
         return 0;
     }
-    NativeMethods::FillRect(item.hDC, &item.rcItem, accentBrush_);
+    NativeMethods::FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(accentBrush_.get()));
     return 1;
 }
 
@@ -150,10 +150,8 @@ void HelperDialogHost::ApplyHeadingFont(HWND hwnd) {
     }
     NativeMethods::SendMessageW(NativeMethods::GetDlgItem(hwnd, HeadingId), WM_SETFONT, reinterpret_cast<WPARAM>(font),
                                 TRUE);
-    if (headingFont_ != nullptr) {
-        NativeMethods::DeleteObject(headingFont_);
-    }
-    headingFont_ = font;
+    // The font the heading had until now goes only once the new one is in place.
+    headingFont_.reset(font);
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

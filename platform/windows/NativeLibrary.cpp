@@ -1,34 +1,12 @@
 #include "platform/windows/NativeLibrary.h"
 
 #include "core/protocol/Text.h"
+#include "platform/windows/ScopeGuard.h"
 
 #include <string>
 
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
-
-// Puts the thread's last Win32 error back when the lookup is over, whatever the lookup did to it.
-class LastErrorGuard {
-public:
-    LastErrorGuard() noexcept : saved_(GetLastError()) {}
-    LastErrorGuard(const LastErrorGuard&) = delete;
-    LastErrorGuard& operator=(const LastErrorGuard&) = delete;
-    ~LastErrorGuard() { SetLastError(saved_); }
-
-private:
-    DWORD saved_;
-};
-
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(SRWLOCK& lock) noexcept : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-    ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
-
-private:
-    SRWLOCK& lock_;
-};
 
 std::string Utf8Name(const wchar_t* fileName) {
     const std::wstring_view wide(fileName);
@@ -46,8 +24,11 @@ FARPROC FindExport(HMODULE module, const char* name) {
 }
 
 FARPROC NativeLibrary::Resolve(const char* name) {
-    const LastErrorGuard guard;
-    const ExclusiveLock lock(lock_);
+    // The thread's last Win32 error is put back when the lookup is over, whatever the lookup did to it.
+    const DWORD savedError = GetLastError();
+    const ScopeGuard restoreError([savedError] { SetLastError(savedError); });
+    AcquireSRWLockExclusive(&lock_);
+    const ScopeGuard unlock([this] { ReleaseSRWLockExclusive(&lock_); });
     if (module_ == nullptr) {
         module_ = loader_->Load(fileName_);
         if (module_ == nullptr) {

@@ -1,6 +1,6 @@
 #include "core/prompts/PromptTexts.h"
-#include "platform/windows/DialogDriver.h"
 #include "platform/windows/WindowsUserPrompts.h"
+#include "platform/windows/testing/DialogDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Taking the password out of the dialog's edit without leaving a copy behind.
 #include "platform/windows/HelperDialogHost.h"
 #include "platform/windows/NativeMethods.h"
+#include "platform/windows/ScopeGuard.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,21 +23,19 @@ void Wipe(std::span<wchar_t> buffer) noexcept {
 
 Core::Protocol::SecretText HelperDialogHost::CopyOutAndWipe(HWND edit, std::span<wchar_t> buffer) {
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    const auto cleanUp = [&] {
+    const ScopeGuard cleanUp([&]() noexcept {
         Wipe(buffer);
-        NativeMethods::SetWindowTextW(edit, L"");
-    };
-    try {
-        const int capacity = static_cast<int>(std::min<std::size_t>(buffer.size(), INT_MAX));
-        const int copied = std::max(0, NativeMethods::GetWindowTextW(edit, buffer.data(), capacity));
-        Core::Protocol::SecretText answer(std::span<const char16_t>(reinterpret_cast<const char16_t*>(buffer.data()),
-                                                                    static_cast<std::size_t>(copied)));
-        cleanUp();
-        return answer;
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
+        try {
+            NativeMethods::SetWindowTextW(edit, L"");
+        } catch (...) {
+            // Without user32 there is no edit holding the text either.
+            return;
+        }
+    });
+    const int capacity = static_cast<int>(std::min<std::size_t>(buffer.size(), INT_MAX));
+    const int copied = std::max(0, NativeMethods::GetWindowTextW(edit, buffer.data(), capacity));
+    return Core::Protocol::SecretText(
+        std::span<const char16_t>(reinterpret_cast<const char16_t*>(buffer.data()), static_cast<std::size_t>(copied)));
 }
 
 Core::Protocol::SecretText HelperDialogHost::ReadPassword(HWND dialog) {

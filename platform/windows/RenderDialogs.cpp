@@ -1,15 +1,16 @@
 // Shows one prompt window so that tools/render-dialogs.sh can photograph it:
 //   render-dialogs confirm <pt|en> <documents>
+//   render-dialogs confirm-ampersand <pt|en>    (names with "&", which must show as written)
 //   render-dialogs password <pt|en> <attempt>
 //   render-dialogs signing <pt|en>
 // Prints the window rectangle ("left top right bottom") on standard output once the window is up, then
 // closes it when a line arrives on standard input.
 #include "core/prompts/ISigningActivity.h"
 #include "core/prompts/PromptTexts.h"
-#include "platform/windows/DialogDriver.h"
 #include "platform/windows/HelperDialogHost.h"
 #include "platform/windows/SigningActivityWindow.h"
 #include "platform/windows/WindowsUserPrompts.h"
+#include "platform/windows/testing/DialogDriver.h"
 
 #include <chrono>
 #include <cstdio>
@@ -46,14 +47,7 @@ bool ReportAndWait(HWND window) {
     return true;
 }
 
-int RenderConfirmation(const Core::Prompts::PromptTexts& texts, const std::u16string& language, int documents) {
-    Core::Prompts::SignConfirmationRequest request{
-        u"https://sign.korvane.example", u"Viz Odiza Marques", u"EC Teste Qualificada", {}, language};
-    const char16_t* names[] = {u"contrato-de-arrendamento.pdf", u"anexo-I-invent\u00E1rio.pdf",
-                               u"ata da reuni\u00E3o.pdf"};
-    for (int i = 0; i < documents; ++i) {
-        request.Documents.emplace_back(names[i % 3]);
-    }
+int ShowConfirmation(const Core::Prompts::PromptTexts& texts, const Core::Prompts::SignConfirmationRequest& request) {
     WindowsUserPrompts prompts(0);
     std::stop_source cancel;
     auto answer = prompts.ConfirmSignAsync(request, cancel.get_token());
@@ -63,10 +57,29 @@ int RenderConfirmation(const Core::Prompts::PromptTexts& texts, const std::u16st
     return Platform::Windows::Testing::WaitForCompletion(answer) && shown ? 0 : 1;
 }
 
+int RenderConfirmation(const Core::Prompts::PromptTexts& texts, const std::u16string& language, int documents) {
+    Core::Prompts::SignConfirmationRequest request{
+        u"https://sign.korvane.example", u"Viz Odiza Marques", u"EC Teste Qualificada", {}, language};
+    const char16_t* names[] = {u"contrato-de-arrendamento.pdf", u"anexo-I-invent\u00E1rio.pdf",
+                               u"ata da reuni\u00E3o.pdf"};
+    for (int i = 0; i < documents; ++i) {
+        request.Documents.emplace_back(names[i % 3]);
+    }
+    return ShowConfirmation(texts, request);
+}
+
+int RenderAmpersandConfirmation(const Core::Prompts::PromptTexts& texts, const std::u16string& language) {
+    return ShowConfirmation(texts, {u"https://sign.korvane.example",
+                                    u"Silva & Filhos, Lda",
+                                    u"EC Teste Qualificada",
+                                    {u"a&b.pdf", u"Termos & Condi\u00E7\u00F5es.pdf"},
+                                    language});
+}
+
 int RenderPassword(const Core::Prompts::PromptTexts& texts, const std::u16string& language, int attempt) {
     const Core::Prompts::PasswordRequest request{u"assinatura-digital-do-cidadao.p12", attempt, 3, attempt > 1,
                                                  language};
-    std::thread dialog([&] { (void)HelperDialogHost::ShowPassword(texts, request, nullptr); });
+    std::jthread dialog([&] { (void)HelperDialogHost::ShowPassword(texts, request, nullptr); });
     const HWND window = WaitForWindow(TitleOf(u"Korvane Varirovarove \u2014 " + texts.PasswordTitle));
     if (window != nullptr) {
         SetDlgItemTextW(window, 205, L"password");
@@ -91,8 +104,8 @@ int RenderSigning(const Core::Prompts::PromptTexts& texts, const std::u16string&
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fputs("korvane-pallox: usage: render-dialogs confirm <pt|en> <documents> | password <pt|en> <attempt> | "
-                   "signing <pt|en>\n",
+        std::fputs("korvane-pallox: usage: render-dialogs confirm <pt|en> <documents> | confirm-ampersand <pt|en> | "
+                   "password <pt|en> <attempt> | signing <pt|en>\n",
                    stderr);
         return 2;
     }
@@ -101,6 +114,9 @@ int wmain(int argc, wchar_t** argv) {
     const auto& texts = Core::Prompts::PromptTexts::ForLanguage(language);
     if (kind == L"confirm" && argc == 4) {
         return RenderConfirmation(texts, language, std::stoi(argv[3]));
+    }
+    if (kind == L"confirm-ampersand") {
+        return RenderAmpersandConfirmation(texts, language);
     }
     if (kind == L"password" && argc == 4) {
         return RenderPassword(texts, language, std::stoi(argv[3]));

@@ -1,15 +1,17 @@
 #include "platform/windows/SigningActivityWindow.h"
 
 #include "core/prompts/NoSigningActivity.h"
-#include "core/signing/RsaPrivateKey.h"
+#include "core/protocol/DetachedThread.h"
 #include "platform/windows/SigningKeyProperties.h"
 #include "platform/windows/ThreadName.h"
+#include "platform/windows/UniqueHandles.h"
+#include "platform/windows/crypto/CngRsaKey.h"
 
 #include <condition_variable>
 #include <cstdio>
+#include <future>
 #include <mutex>
-#include <objbase.h>
-#include <process.h>
+#include <system_error>
 #include <utility>
 
 namespace Korvane::Pallox::Platform::Windows {
@@ -17,7 +19,7 @@ namespace {
 
 using Core::Prompts::PromptTexts;
 
-constexpr DWORD ThreadJoinMilliseconds = 3000;
+constexpr std::chrono::milliseconds ThreadEndWait{3000};
 
 void WriteLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -73,23 +75,26 @@ void RunWindow(const WindowThreadArguments& arguments) {
     host->Dispose();
 }
 
-unsigned __stdcall WindowThread(void* parameter) {
-    const std::unique_ptr<WindowThreadArguments> arguments(static_cast<WindowThreadArguments*>(parameter));
+void RunWindowThread(const WindowThreadArguments& arguments) {
     NameCurrentThread(L"korvane-pallox-signing");
-    const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    RunWindow(*arguments);
-    if (SUCCEEDED(apartment)) {
-        CoUninitialize();
-    }
-    return 0;
+    const UniqueComApartment apartment = EnterSingleThreadedApartment();
+    RunWindow(arguments);
 }
 
-OwnedHandle StartWindowThread(std::unique_ptr<WindowThreadArguments> arguments) {
-    const std::uintptr_t thread = _beginthreadex(nullptr, 0, &WindowThread, arguments.get(), 0, nullptr);
-    if (thread != 0) {
-        arguments.release();
+// The thread is never joined: one that hangs is left to the end of the process. What it gives back is ready
+// once the thread is done with the window and its apartment; it is empty when no thread could be had.
+std::shared_future<void> StartWindowThread(WindowThreadArguments arguments) {
+    std::promise<void> done;
+    std::shared_future<void> threadDone = done.get_future().share();
+    try {
+        Core::Protocol::DetachedThread::Start([arguments = std::move(arguments), done = std::move(done)]() mutable {
+            RunWindowThread(arguments);
+            done.set_value();
+        });
+    } catch (const std::system_error&) {
+        return {};
     }
-    return OwnedHandle(reinterpret_cast<HANDLE>(thread));
+    return threadDone;
 }
 
 std::shared_ptr<HelperDialogHost> WaitForWindow(Startup& handshake, std::chrono::milliseconds wait) {
@@ -113,27 +118,27 @@ SigningActivityWindow::Show(const Core::Prompts::SigningActivityRequest& request
                             const SigningWindowStart& start) {
     const PromptTexts& texts = PromptTexts::ForLanguage(request.Language);
     auto handshake = std::make_shared<Startup>();
-    OwnedHandle thread =
-        StartWindowThread(std::make_unique<WindowThreadArguments>(&texts, owner, handshake, start.MakeWindow));
-    std::shared_ptr<HelperDialogHost> host = thread ? WaitForWindow(*handshake, start.Wait) : nullptr;
+    std::shared_future<void> threadDone = StartWindowThread({&texts, owner, handshake, start.MakeWindow});
+    std::shared_ptr<HelperDialogHost> host = threadDone.valid() ? WaitForWindow(*handshake, start.Wait) : nullptr;
     if (host == nullptr) {
         WriteLine(SigningKeyProperties::WindowUnavailableLine());
         return Core::Prompts::NoSigningActivity::Instance();
     }
-    return std::make_shared<SigningActivityWindow>(std::move(host), std::move(thread),
+    return std::make_shared<SigningActivityWindow>(std::move(host), std::move(threadDone),
                                                    texts.KeyUseContextFor(request.Origin));
 }
 
-SigningActivityWindow::SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, OwnedHandle thread,
-                                             Core::Protocol::Text useContext)
-    : host_(std::move(host)), thread_(std::move(thread)), useContext_(std::move(useContext)) {}
+SigningActivityWindow::SigningActivityWindow(std::shared_ptr<HelperDialogHost> host,
+                                             std::shared_future<void> threadDone, Core::Protocol::Text useContext)
+    : host_(std::move(host)), threadDone_(std::move(threadDone)), useContext_(std::move(useContext)) {}
 
 SigningActivityWindow::~SigningActivityWindow() {
     Dispose();
 }
 
-void SigningActivityWindow::AttachKey(Core::Signing::RsaPrivateKey& key) {
-    AttachKeyHandle(key.IsCng() ? key.CngHandle() : 0);
+void SigningActivityWindow::AttachKey(Core::Certificates::IPrivateKey& key) {
+    const auto* cng = dynamic_cast<const CngRsaKey*>(&key);
+    AttachKeyHandle(cng == nullptr ? 0 : cng->Handle());
 }
 
 void SigningActivityWindow::AttachKeyHandle(NCRYPT_KEY_HANDLE cngKey) const {
@@ -155,13 +160,13 @@ void SigningActivityWindow::AttachKeyHandle(NCRYPT_KEY_HANDLE cngKey) const {
 }
 
 void SigningActivityWindow::Dispose() {
-    if (!thread_) {
+    if (!threadDone_.valid()) {
         return;
     }
     host_->RequestClose();
     // A thread that hangs is left behind: it never keeps the process alive.
-    WaitForSingleObject(thread_.get(), ThreadJoinMilliseconds);
-    thread_.reset();
+    static_cast<void>(threadDone_.wait_for(ThreadEndWait));
+    threadDone_ = {};
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

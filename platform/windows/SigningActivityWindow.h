@@ -5,12 +5,12 @@
 #include "core/prompts/PromptTexts.h"
 #include "core/protocol/Text.h"
 #include "platform/windows/HelperDialogHost.h"
-#include "platform/windows/OwnedHandle.h"
 
 #include <windows.h>
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ncrypt.h>
 
@@ -37,14 +37,17 @@ public:
     [[nodiscard]] static std::shared_ptr<Core::Prompts::ISigningActivity>
     Show(const Core::Prompts::SigningActivityRequest& request, HWND owner, const SigningWindowStart& start);
 
-    SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, OwnedHandle thread, Core::Protocol::Text useContext);
+    // threadDone is ready once the window's thread is done.
+    SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, std::shared_future<void> threadDone,
+                          Core::Protocol::Text useContext);
     SigningActivityWindow(const SigningActivityWindow&) = delete;
     SigningActivityWindow& operator=(const SigningActivityWindow&) = delete;
     SigningActivityWindow(SigningActivityWindow&&) = delete;
     SigningActivityWindow& operator=(SigningActivityWindow&&) = delete;
     ~SigningActivityWindow() override;
 
-    void AttachKey(Core::Signing::RsaPrivateKey& key) override;
+    // Binds a key it made itself, a CngRsaKey; any other key is not CNG's to bind.
+    void AttachKey(Core::Certificates::IPrivateKey& key) override;
     // The same for a raw key handle: a CNG key, or 0 for a key that CNG does not hold.
     void AttachKeyHandle(NCRYPT_KEY_HANDLE cngKey) const;
     // Closes the window and waits at most 3 seconds for its thread; harmless when repeated.
@@ -52,7 +55,7 @@ public:
 
 private:
     std::shared_ptr<HelperDialogHost> host_;
-    OwnedHandle thread_;
+    std::shared_future<void> threadDone_;
     Core::Protocol::Text useContext_;
 };
 

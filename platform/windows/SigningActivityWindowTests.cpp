@@ -1,9 +1,9 @@
 #include "core/prompts/NoSigningActivity.h"
-#include "core/signing/RsaPrivateKey.h"
-#include "platform/windows/DialogTestWindows.h"
 #include "platform/windows/SigningActivityWindow.h"
+#include "platform/windows/crypto/CngRsaKey.h"
+#include "platform/windows/testing/DialogTestWindows.h"
+#include "platform/windows/testing/SigningTestKeys.h"
 
-#include <bcrypt.h>
 #include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,49 +38,33 @@ public:
     [[nodiscard]] bool Ends() const { return WaitForSingleObject(handle_.get(), 30000) == WAIT_OBJECT_0; }
 
 private:
-    OwnedHandle handle_;
+    UniqueKernelHandle handle_;
 };
 
-// An ephemeral RSA key of the software key storage provider, as a smart card's key would be a CNG key.
-class ImportedCngKey {
+// A property of a CNG key as the provider keeps it; empty when it has none.
+std::vector<std::uint8_t> KeyProperty(NCRYPT_KEY_HANDLE key, const wchar_t* name) {
+    DWORD size = 0;
+    if (NCryptGetProperty(key, name, nullptr, 0, &size, 0) != 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> value(size);
+    if (NCryptGetProperty(key, name, value.data(), size, &size, 0) != 0) {
+        return {};
+    }
+    value.resize(size);
+    return value;
+}
+
+// A key that no CNG provider holds, as a key of a legacy CryptoAPI provider.
+class NotCngKey final : public Core::Certificates::IPrivateKey {
 public:
-    ImportedCngKey() {
-        BCRYPT_ALG_HANDLE algorithm = nullptr;
-        BCRYPT_KEY_HANDLE pair = nullptr;
-        EXPECT_EQ(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_RSA_ALGORITHM, nullptr, 0), 0);
-        EXPECT_EQ(BCryptGenerateKeyPair(algorithm, &pair, 2048, 0), 0);
-        EXPECT_EQ(BCryptFinalizeKeyPair(pair, 0), 0);
-        ULONG size = 0;
-        EXPECT_EQ(BCryptExportKey(pair, nullptr, BCRYPT_RSAPRIVATE_BLOB, nullptr, 0, &size, 0), 0);
-        std::vector<UCHAR> blob(size);
-        EXPECT_EQ(BCryptExportKey(pair, nullptr, BCRYPT_RSAPRIVATE_BLOB, blob.data(), size, &size, 0), 0);
-        BCryptDestroyKey(pair);
-        BCryptCloseAlgorithmProvider(algorithm, 0);
-        EXPECT_EQ(NCryptOpenStorageProvider(&provider_, MS_KEY_STORAGE_PROVIDER, 0), 0);
-        EXPECT_EQ(NCryptImportKey(provider_, 0, BCRYPT_RSAPRIVATE_BLOB, nullptr, &key_, blob.data(), size, 0), 0);
+    [[nodiscard]] std::vector<std::uint8_t> SignHash(std::span<const std::uint8_t, 32> /*hash*/) const override {
+        return {};
     }
-    ImportedCngKey(const ImportedCngKey&) = delete;
-    ImportedCngKey& operator=(const ImportedCngKey&) = delete;
-    ~ImportedCngKey() {
-        NCryptFreeObject(key_);
-        NCryptFreeObject(provider_);
+    [[nodiscard]] bool VerifyHash(std::span<const std::uint8_t, 32> /*hash*/,
+                                  std::span<const std::uint8_t> /*signature*/) const override {
+        return false;
     }
-
-    [[nodiscard]] NCRYPT_KEY_HANDLE Handle() const { return key_; }
-
-    [[nodiscard]] std::vector<std::uint8_t> Property(const wchar_t* name) const {
-        DWORD size = 0;
-        if (NCryptGetProperty(key_, name, nullptr, 0, &size, 0) != 0) {
-            return {};
-        }
-        std::vector<std::uint8_t> value(size);
-        NCryptGetProperty(key_, name, value.data(), size, &size, 0);
-        return value;
-    }
-
-private:
-    NCRYPT_PROV_HANDLE provider_ = 0;
-    NCRYPT_KEY_HANDLE key_ = 0;
 };
 
 TEST(SigningWindow, StaysUpUntilDisposedThenItsThreadEnds) {
@@ -140,7 +124,7 @@ TEST(SigningWindow, ALateWindowClosesItselfAndItsThreadEnds) {
     EXPECT_EQ(activity, NoSigningActivity::Instance());
 
     callerGaveUp.set_value();
-    const OwnedHandle thread(windowThread.get_future().get());
+    const UniqueKernelHandle thread(windowThread.get_future().get());
     const HWND window = lateWindow.get_future().get();
     EXPECT_NE(window, nullptr);
     EXPECT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
@@ -148,22 +132,21 @@ TEST(SigningWindow, ALateWindowClosesItselfAndItsThreadEnds) {
 }
 
 TEST(SigningWindow, AttachKeyGivesACngKeyTheWindowAndTheUseContext) {
-    const ImportedCngKey key;
+    const std::unique_ptr<CngRsaKey> key = ImportEphemeralCngKey();
     const auto activity = SigningActivityWindow::Show(Request, nullptr);
     const HWND window = WaitForDialog(PortugueseTitle);
     ASSERT_NE(window, nullptr);
 
-    Core::Signing::RsaPrivateKey signingKey(Core::Signing::CngRsaKey(key.Handle(), false));
-    activity->AttachKey(signingKey);
+    activity->AttachKey(*key);
 
     const auto handle = reinterpret_cast<std::uint64_t>(window);
     std::vector<std::uint8_t> expectedHandle(8);
     for (std::size_t i = 0; i < 8; ++i) {
         expectedHandle[i] = static_cast<std::uint8_t>(handle >> (8 * i));
     }
-    EXPECT_EQ(key.Property(NCRYPT_WINDOW_HANDLE_PROPERTY), expectedHandle);
+    EXPECT_EQ(KeyProperty(key->Handle(), NCRYPT_WINDOW_HANDLE_PROPERTY), expectedHandle);
     const std::u16string context = u"Korvane Varirovarove \u2014 assinatura pedida por https://sign.korvane.example";
-    const std::vector<std::uint8_t> useContext = key.Property(NCRYPT_USE_CONTEXT_PROPERTY);
+    const std::vector<std::uint8_t> useContext = KeyProperty(key->Handle(), NCRYPT_USE_CONTEXT_PROPERTY);
     ASSERT_EQ(useContext.size(), 2 * context.size() + 2);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(useContext.data()), context.size() + 1),
               context + u'\0');
@@ -172,9 +155,13 @@ TEST(SigningWindow, AttachKeyGivesACngKeyTheWindowAndTheUseContext) {
 
 TEST(SigningWindow, AttachKeyOnlyLogsForAKeyThatCngDoesNotHold) {
     const auto activity = SigningActivityWindow::Show(Request, nullptr);
-    ASSERT_NE(WaitForDialog(PortugueseTitle), nullptr);
+    const HWND window = WaitForDialog(PortugueseTitle);
+    ASSERT_NE(window, nullptr);
+    // The window's own line about how it came up is written before the capture starts.
+    ASSERT_TRUE(FlushPostedMessages(window));
+    NotCngKey key;
     testing::internal::CaptureStderr();
-    std::dynamic_pointer_cast<SigningActivityWindow>(activity)->AttachKeyHandle(0);
+    activity->AttachKey(key);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               Utf8(L"korvane-pallox: chave sem CNG \u2014 o di\u00e1logo de PIN, se houver, n\u00e3o fica ligado "
                    L"\u00e0 janela.\n"));

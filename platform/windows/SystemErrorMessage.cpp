@@ -1,17 +1,13 @@
 #include "platform/windows/SystemErrorMessage.h"
 
 #include "core/protocol/Text.h"
+#include "platform/windows/UniqueHandles.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace Korvane::Pallox::Platform::Windows {
 
 namespace {
-
-struct LocalFreeDeleter {
-    void operator()(wchar_t* buffer) const noexcept { LocalFree(buffer); }
-};
 
 std::string UnknownErrorMessage(HRESULT hResult) {
     char text[32] = {};
@@ -22,11 +18,10 @@ std::string UnknownErrorMessage(HRESULT hResult) {
 } // namespace
 
 std::string SystemErrorMessage(HRESULT hResult) {
-    wchar_t* raw = nullptr;
+    UniqueLocalMemory<wchar_t> buffer;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, static_cast<DWORD>(hResult), 0, reinterpret_cast<LPWSTR>(&raw), 0, nullptr);
-    const std::unique_ptr<wchar_t, LocalFreeDeleter> buffer(raw);
+                       nullptr, static_cast<DWORD>(hResult), 0, reinterpret_cast<LPWSTR>(buffer.put()), 0, nullptr);
     Core::Protocol::TextView message(reinterpret_cast<const char16_t*>(buffer.get()), buffer ? length : 0);
     // The system's texts end with a line break.
     while (!message.empty() && message.back() <= u' ') {

@@ -3,17 +3,17 @@
 #include "core/prompts/IUserPrompts.h"
 #include "core/prompts/PromptTexts.h"
 #include "platform/windows/NativeMethods.h"
+#include "platform/windows/UniqueHandles.h"
 
 #include <cstdint>
-#include <initializer_list>
 
 namespace Korvane::Pallox::Platform::Windows {
 
 // What one confirmation's task dialog shares with its callback; it lives on the dialog thread's stack.
 struct TaskDialogState {
     HWND Owner = nullptr;
-    HICON SmallIcon = nullptr;
-    HICON LargeIcon = nullptr;
+    UniqueIcon SmallIcon;
+    UniqueIcon LargeIcon;
     std::int32_t TimerSeen = 0;
 };
 
@@ -53,7 +53,6 @@ public:
     // when the dialog fails.
     [[nodiscard]] static std::optional<Core::Protocol::Text>
     PickCertificateFile(const Core::Prompts::PromptTexts& texts);
-    static void DestroyIcons(std::initializer_list<HICON> handles);
     static HRESULT CALLBACK TaskDialogCallback(HWND hwnd, UINT notification, WPARAM wParam, LPARAM lParam,
                                                LONG_PTR referenceData);
 

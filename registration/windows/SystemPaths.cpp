@@ -1,7 +1,7 @@
 #include "registration/windows/SystemPaths.h"
 
+#include "platform/windows/UniqueHandles.h"
 #include "platform/windows/WideText.h"
-#include "registration/windows/WindowsOwners.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -14,11 +14,10 @@ using Core::Protocol::Text;
 using Core::Protocol::TextView;
 
 Text KnownFolder(REFKNOWNFOLDERID folder) {
-    wchar_t* raw = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(folder, KF_FLAG_DEFAULT, nullptr, &raw);
+    Platform::Windows::UniqueCoTaskMemory<wchar_t> path;
     // The buffer is freed whether or not the call succeeded.
-    const CoTaskText path(raw);
-    if (FAILED(result) || path == nullptr) {
+    const HRESULT result = SHGetKnownFolderPath(folder, KF_FLAG_DEFAULT, nullptr, path.put());
+    if (FAILED(result) || !path) {
         return {};
     }
     return Text(reinterpret_cast<const char16_t*>(path.get()));

@@ -1,9 +1,10 @@
 #include "registration/windows/UserRegistry.h"
 
 #include "core/protocol/ArgumentErrors.h"
+#include "platform/windows/PlatformErrors.h"
 #include "platform/windows/SystemErrorMessage.h"
+#include "platform/windows/UniqueHandles.h"
 #include "platform/windows/WideText.h"
-#include "registration/windows/WindowsOwners.h"
 
 namespace Korvane::Pallox::Registration::Windows {
 
@@ -12,37 +13,41 @@ namespace {
 using Core::Protocol::Text;
 using Core::Protocol::TextView;
 using Platform::Windows::AsWide;
+using Platform::Windows::ThrowIfWin32Error;
 
-[[noreturn]] void Fail(std::string_view action, TextView keyPath, LSTATUS status) {
-    throw Core::Protocol::IOException(std::string(action) + " HKCU\\" + Core::Protocol::Utf8FromUtf16(keyPath) + ": " +
-                                      Platform::Windows::SystemErrorMessage(static_cast<HRESULT>(status)));
-}
+// A failed registry call: what was being done to which key, with the system's reason.
+struct RegistryFailure {
+    std::string_view Action;
+    TextView KeyPath;
+
+    [[noreturn]] void Raise(const Platform::Windows::PlatformFailure& failure) const {
+        throw Core::Protocol::IOException(
+            std::string(Action) + " HKCU\\" + Core::Protocol::Utf8FromUtf16(KeyPath) + ": " +
+                Platform::Windows::SystemErrorMessage(static_cast<HRESULT>(failure.Call.Code)),
+            failure.Call);
+    }
+};
 
 } // namespace
 
 void UserRegistry::SetDefaultValue(TextView keyPath, TextView value) {
     const Text path(keyPath);
-    HKEY raw = nullptr;
-    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, AsWide(path), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                     KEY_SET_VALUE, nullptr, &raw, nullptr);
-    const OwnedRegistryKey key(raw);
-    if (status != ERROR_SUCCESS) {
-        Fail("não foi possível criar a chave", keyPath, status);
-    }
+    Platform::Windows::UniqueRegistryKey key;
+    ThrowIfWin32Error(RegCreateKeyExW(HKEY_CURRENT_USER, AsWide(path), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                      KEY_SET_VALUE, nullptr, key.put(), nullptr),
+                      "RegCreateKeyExW", RegistryFailure{"não foi possível criar a chave", keyPath});
     const Text data(value);
     // A string value holds its terminating null.
     const auto size = static_cast<DWORD>((data.size() + 1) * sizeof(char16_t));
-    status = RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), size);
-    if (status != ERROR_SUCCESS) {
-        Fail("não foi possível escrever o valor da chave", keyPath, status);
-    }
+    ThrowIfWin32Error(RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), size),
+                      "RegSetValueExW", RegistryFailure{"não foi possível escrever o valor da chave", keyPath});
 }
 
 void UserRegistry::DeleteKey(TextView keyPath) {
     const Text path(keyPath);
     const LSTATUS status = RegDeleteKeyW(HKEY_CURRENT_USER, AsWide(path));
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-        Fail("não foi possível remover a chave", keyPath, status);
+    if (status != ERROR_FILE_NOT_FOUND) {
+        ThrowIfWin32Error(status, "RegDeleteKeyW", RegistryFailure{"não foi possível remover a chave", keyPath});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/e2e/BrowserPort.h"
 
 #include "core/protocol/NativeMessageFraming.h"
+#include "platform/windows/PlatformErrors.h"
 #include "tests/e2e/Transcript.h"
 
 #include <limits>
@@ -23,14 +24,12 @@ BrowserPort::~BrowserPort() {
 }
 
 BrowserPort::Pipe BrowserPort::CreateAnonymousPipe() {
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
+    Pipe pipe;
     // Large enough that neither side ever waits for the other to read.
     constexpr DWORD bufferSize = 1U << 21U;
-    if (CreatePipe(&readEnd, &writeEnd, nullptr, bufferSize) == FALSE) {
-        throw std::runtime_error("CreatePipe failed with error " + std::to_string(GetLastError()));
-    }
-    return {Platform::Windows::OwnedHandle(readEnd), Platform::Windows::OwnedHandle(writeEnd)};
+    Platform::Windows::ThrowLastErrorIf(
+        CreatePipe(pipe.ReadEnd.put(), pipe.WriteEnd.put(), nullptr, bufferSize) == FALSE, "CreatePipe");
+    return pipe;
 }
 
 void BrowserPort::Send(const ordered_json& request) {

@@ -2,7 +2,7 @@
 
 #include "platform/windows/HandleInputStream.h"
 #include "platform/windows/HandleOutputStream.h"
-#include "platform/windows/OwnedHandle.h"
+#include "platform/windows/UniqueHandles.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -44,8 +44,8 @@ public:
 
 private:
     struct Pipe {
-        Platform::Windows::OwnedHandle ReadEnd;
-        Platform::Windows::OwnedHandle WriteEnd;
+        Platform::Windows::UniqueKernelHandle ReadEnd;
+        Platform::Windows::UniqueKernelHandle WriteEnd;
     };
     [[nodiscard]] static Pipe CreateAnonymousPipe();
     void CollectAnswers() noexcept;

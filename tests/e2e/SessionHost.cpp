@@ -1,10 +1,12 @@
 #include "tests/e2e/SessionHost.h"
 
-#include "core/certificates/X509StoreCertificateSource.h"
 #include "core/host/NativeMessagingHost.h"
 #include "core/host/OriginPolicy.h"
 #include "core/host/PalloxCommandProcessor.h"
+#include "core/protocol/DetachedThread.h"
 #include "platform/windows/PlatformUserPrompts.h"
+#include "platform/windows/crypto/WindowsPkcs12Platform.h"
+#include "platform/windows/crypto/X509StoreCertificateSource.h"
 #include "tests/e2e/Transcript.h"
 
 #include <stop_token>
@@ -19,7 +21,8 @@ std::shared_ptr<Host::NativeMessagingHost> ComposeHost(BrowserPort& port) {
         std::make_shared<const Host::OriginPolicy>(Host::OriginPolicy::CreateOriginPolicy(true, std::nullopt, false));
     std::shared_ptr<Prompts::IUserPrompts> prompts = Platform::Windows::PlatformUserPrompts::Create(0);
     auto processor = std::make_shared<Host::PalloxCommandProcessor>(
-        std::move(originPolicy), std::make_shared<Certificates::X509StoreCertificateSource>(), std::move(prompts));
+        std::move(originPolicy), std::make_shared<Platform::Windows::X509StoreCertificateSource>(), std::move(prompts),
+        std::make_shared<const Platform::Windows::WindowsPkcs12Platform>());
     return std::make_shared<Host::NativeMessagingHost>(port.HostInput(), port.HostOutput(), std::move(processor));
 }
 
@@ -29,23 +32,24 @@ SessionHost::SessionHost(std::shared_ptr<BrowserPort> port) {
     auto host = ComposeHost(*port);
     std::promise<void> returned;
     returned_ = returned.get_future().share();
-    run_ = std::thread([port = std::move(port), host = std::move(host), returned = std::move(returned)]() mutable {
-        try {
-            // Never cancelled, as in host mode: only the end of the input stops the run.
-            host->RunAsync(std::stop_token{});
-            returned.set_value();
-        } catch (...) {
-            returned.set_exception(std::current_exception());
-        }
-    });
-}
-
-SessionHost::~SessionHost() {
-    if (returned_.wait_for(std::chrono::seconds::zero()) == std::future_status::ready) {
-        run_.join();
-    } else {
-        run_.detach();
-    }
+    Core::Protocol::DetachedThread::Start(
+        [port = std::move(port), host = std::move(host), returned = std::move(returned)]() mutable {
+            std::exception_ptr failure;
+            try {
+                // Never cancelled, as in host mode: only the end of the input stops the run.
+                host->RunAsync(std::stop_token{});
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Released before the run reports back, so a returned run touches nothing of the session.
+            host.reset();
+            port.reset();
+            if (failure) {
+                returned.set_exception(failure);
+            } else {
+                returned.set_value();
+            }
+        });
 }
 
 bool SessionHost::WaitForReturn() {

@@ -9,7 +9,8 @@
 namespace Korvane::Pallox::Tests::Session {
 
 // The real host as host mode composes it, except that the origin policy admits the development origins,
-// served over the browser port on a thread of its own.
+// served over the browser port on a thread of its own, which nobody joins: a run that never returns is left
+// to the end of the process.
 class SessionHost {
 public:
     static constexpr std::chrono::seconds ReturnBound{30};
@@ -20,15 +21,13 @@ public:
     SessionHost& operator=(const SessionHost&) = delete;
     SessionHost(SessionHost&&) = delete;
     SessionHost& operator=(SessionHost&&) = delete;
-    // Joins a run that returned; leaves one that did not to the end of the process.
-    ~SessionHost();
+    ~SessionHost() = default;
 
     // True when the run returned normally within the bound; a failure it raised is reported on stderr.
     [[nodiscard]] bool WaitForReturn();
 
 private:
     std::shared_future<void> returned_;
-    std::thread run_;
 };
 
 } // namespace Korvane::Pallox::Tests::Session

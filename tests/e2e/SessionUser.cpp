@@ -1,7 +1,7 @@
 #include "tests/e2e/SessionUser.h"
 
 #include "core/prompts/PromptTexts.h"
-#include "platform/windows/DialogDriver.h"
+#include "platform/windows/testing/DialogDriver.h"
 #include "tests/e2e/Transcript.h"
 
 #include <commctrl.h>

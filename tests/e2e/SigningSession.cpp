@@ -4,14 +4,14 @@
 #include "core/host/OriginPolicy.h"
 #include "core/protocol/PalloxException.h"
 #include "core/protocol/PalloxProtocol.h"
-#include "platform/windows/DialogDriver.h"
+#include "platform/windows/testing/DialogDriver.h"
+#include "platform/windows/testing/StoreSeeding.h"
 #include "tests/e2e/BrowserPort.h"
 #include "tests/e2e/SessionHost.h"
 #include "tests/e2e/SessionUser.h"
 #include "tests/e2e/Transcript.h"
 #include "tests/e2e/WindowsCrypto.h"
 #include "tests/support/FixtureFiles.h"
-#include "tests/support/StoreSeeding.h"
 
 #include <cstdio>
 #include <exception>
@@ -248,8 +248,8 @@ int main() {
     _setmode(_fileno(stdout), _O_BINARY);
     try {
         // two-keys.p12 starts with leaf-a: a store certificate distinct from the one in password.p12.
-        const SeededStoreCertificate seeded(ReadFixture("two-keys.p12"),
-                                            Korvane::Pallox::Platform::Windows::Testing::Wide(FixturePassword));
+        const Korvane::Pallox::Platform::Windows::Testing::SeededStoreCertificate seeded(
+            ReadFixture("two-keys.p12"), Korvane::Pallox::Platform::Windows::Testing::Wide(FixturePassword));
         const bool passed = Session::RunSession(seeded.Der());
         Session::Transcript::Heading(passed ? "session: every step gave the expected answer" : "session: FAILED");
         return passed ? 0 : 1;

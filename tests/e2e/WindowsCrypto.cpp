@@ -1,46 +1,25 @@
 #include "tests/e2e/WindowsCrypto.h"
 
-#include "core/certificates/Certificate.h"
+#include "platform/windows/PlatformErrors.h"
+#include "platform/windows/UniqueHandles.h"
+#include "platform/windows/crypto/CryptoApiCertificate.h"
 
-#include <windows.h>
-
-#include <bcrypt.h>
-#include <memory>
 #include <stdexcept>
-#include <wincrypt.h>
 
 namespace Korvane::Pallox::Tests::Session {
-namespace {
-
-struct AlgorithmCloser {
-    void operator()(BCRYPT_ALG_HANDLE algorithm) const noexcept { BCryptCloseAlgorithmProvider(algorithm, 0); }
-};
-struct HashCloser {
-    void operator()(BCRYPT_HASH_HANDLE hash) const noexcept { BCryptDestroyHash(hash); }
-};
-struct KeyCloser {
-    void operator()(BCRYPT_KEY_HANDLE key) const noexcept { BCryptDestroyKey(key); }
-};
-
-void Check(NTSTATUS status, const char* what) {
-    if (!BCRYPT_SUCCESS(status)) {
-        throw std::runtime_error(std::string(what) + " failed with status " +
-                                 std::to_string(static_cast<unsigned long>(status)));
-    }
-}
-
-} // namespace
+using Platform::Windows::ThrowIfNtFailed;
 
 Sha256Hash Sha256(std::span<const std::uint8_t> data) {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    Check(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0), "BCryptOpenAlgorithmProvider");
-    const std::unique_ptr<void, AlgorithmCloser> ownedAlgorithm(algorithm);
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    Check(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0), "BCryptCreateHash");
-    const std::unique_ptr<void, HashCloser> ownedHash(hash);
-    Check(BCryptHashData(hash, const_cast<PUCHAR>(data.data()), static_cast<ULONG>(data.size()), 0), "BCryptHashData");
+    Platform::Windows::UniqueBCryptAlgorithm algorithm;
+    ThrowIfNtFailed(BCryptOpenAlgorithmProvider(algorithm.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0),
+                    "BCryptOpenAlgorithmProvider");
+    Platform::Windows::UniqueBCryptHash hash;
+    ThrowIfNtFailed(BCryptCreateHash(algorithm.get(), hash.put(), nullptr, 0, nullptr, 0, 0), "BCryptCreateHash");
+    ThrowIfNtFailed(BCryptHashData(hash.get(), const_cast<PUCHAR>(data.data()), static_cast<ULONG>(data.size()), 0),
+                    "BCryptHashData");
     Sha256Hash digest{};
-    Check(BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0), "BCryptFinishHash");
+    ThrowIfNtFailed(BCryptFinishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()), 0),
+                    "BCryptFinishHash");
     return digest;
 }
 
@@ -75,18 +54,17 @@ std::optional<std::vector<std::uint8_t>> FromBase64(const std::string& text) {
 
 bool VerifiesWithCertificateKey(std::span<const std::uint8_t> certificateDer, const Sha256Hash& hash,
                                 std::span<const std::uint8_t> signature) {
-    const auto certificate = Core::Certificates::Certificate::FromDer(certificateDer);
+    const auto certificate = Platform::Windows::CryptoApiCertificate::FromDer(certificateDer);
     if (!certificate) {
         return false;
     }
-    BCRYPT_KEY_HANDLE key = nullptr;
-    if (CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING, &certificate.Get()->pCertInfo->SubjectPublicKeyInfo, 0, nullptr,
-                                    &key) == FALSE) {
+    Platform::Windows::UniqueBCryptKey key;
+    if (CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING, &certificate->Context()->pCertInfo->SubjectPublicKeyInfo, 0,
+                                    nullptr, key.put()) == FALSE) {
         return false;
     }
-    const std::unique_ptr<void, KeyCloser> ownedKey(key);
     BCRYPT_PKCS1_PADDING_INFO padding{BCRYPT_SHA256_ALGORITHM};
-    return BCRYPT_SUCCESS(BCryptVerifySignature(key, &padding, const_cast<PUCHAR>(hash.data()),
+    return BCRYPT_SUCCESS(BCryptVerifySignature(key.get(), &padding, const_cast<PUCHAR>(hash.data()),
                                                 static_cast<ULONG>(hash.size()), const_cast<PUCHAR>(signature.data()),
                                                 static_cast<ULONG>(signature.size()), BCRYPT_PAD_PKCS1));
 }

@@ -2,9 +2,9 @@
 // confirmation. The answer goes to a file, so the console shows only what the person would see; on a
 // console the probe then waits for one more Enter, so the screen can be read as the prompt left it.
 // Usage: console-probe hidden RESULT_FILE | console-probe confirm RESULT_FILE LANGUAGE
-#include "app/ConsolePrompts.h"
-#include "app/windows/ProcessConsole.h"
-#include "app/windows/StandardTextWriter.h"
+#include "app/cli/ConsolePrompts.h"
+#include "app/cli/windows/ProcessConsole.h"
+#include "app/cli/windows/StandardTextWriter.h"
 #include "core/protocol/Text.h"
 
 #include <windows.h>

@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "core/protocol/Text.h"
+#include "platform/windows/UniqueHandles.h"
 
 #include <windows.h>
 
@@ -97,11 +98,11 @@ TEST(ExecutableImage, CarriesTheInformationalVersionTheManifestAndTheBrandIcon) 
     EXPECT_EQ(VersionString(info, L"FileVersion"), L"1.0.0");
     EXPECT_EQ(VersionString(info, L"OriginalFilename"), L"korvane-pallox.exe");
 
-    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module, nullptr);
-    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)), nullptr);
-    EXPECT_NE(FindResourceW(module, L"KORVANE.ICO", MAKEINTRESOURCEW(10)), nullptr);
-    FreeLibrary(module);
+    const Korvane::Pallox::Platform::Windows::UniqueModule module(
+        LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_NE(module.get(), nullptr);
+    EXPECT_NE(FindResourceW(module.get(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)), nullptr);
+    EXPECT_NE(FindResourceW(module.get(), L"KORVANE.ICO", MAKEINTRESOURCEW(10)), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // process is slow to go away, whatever its exit code; a Windows parent never sees that.
 // Usage: launch EXIT_CODE_FILE [--without-input] PROGRAM [ARGUMENTS...]
 // --without-input starts the program with a null standard input handle.
+#include "platform/windows/UniqueHandles.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -65,11 +67,11 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "korvane-pallox: launch: CreateProcessW failed (%lu)\n", GetLastError());
         return 99;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
+    const Korvane::Pallox::Platform::Windows::UniqueKernelHandle thread(process.hThread);
+    const Korvane::Pallox::Platform::Windows::UniqueKernelHandle child(process.hProcess);
+    WaitForSingleObject(child.get(), INFINITE);
     DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(child.get(), &exitCode);
     std::ofstream(argv[1]) << exitCode;
     return static_cast<int>(exitCode);
 }

@@ -1,7 +1,7 @@
 // Keeps the first key-bearing certificate of a PKCS#12 file in the current user's personal store for as
 // long as its standard input stays open, then removes it. Prints "seeded" once the certificate is there.
 // Usage: store-seeder PFX_PATH PASSWORD
-#include "tests/support/StoreSeeding.h"
+#include "platform/windows/testing/StoreSeeding.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,7 +17,7 @@ int wmain(int argc, wchar_t** argv) {
     try {
         std::ifstream file(argv[1], std::ios::binary);
         const std::vector<std::uint8_t> pfx{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        const Korvane::Pallox::Tests::SeededStoreCertificate seeded(pfx, argv[2]);
+        const Korvane::Pallox::Platform::Windows::Testing::SeededStoreCertificate seeded(pfx, argv[2]);
         std::fputs("seeded\n", stdout);
         std::fflush(stdout);
         while (std::getchar() != EOF) {

@@ -18,7 +18,7 @@ PARENT_WINDOW = "--parent-window=460226"
 FIXTURE_PASSWORD = "Korvane-Test-1"
 DOCUMENTS = [("doc-1", "contrato.pdf", b"Contrato de prestacao de servicos"),
              ("doc-2", "anexo.pdf", b"Anexo I: condicoes gerais")]
-VERIFIER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "core", "signing",
+VERIFIER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
                         "verify-exported-signatures.sh")
 LONG_STRING, KEPT_START = 48, 24
 

@@ -1,18 +1,42 @@
+// Any bytes as a request payload. The strict reader and the envelope read are held against an independent
+// JSON library and the envelope's shape; an accepted envelope written back reads the same; and the
+// protocol's JSON mapping answers the payload exactly as those two steps do.
 #include "core/protocol/JsonFormatException.h"
+#include "core/protocol/JsonMessageReader.h"
 #include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/StrictJsonReader.h"
+#include "tests/fuzz/support/FuzzCheck.h"
+#include "tests/fuzz/support/RequestJson.h"
+#include "tests/fuzz/support/TypedReadProperties.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
-// Any payload either reads as an envelope or fails with JsonFormatException; anything else escapes and
-// stops the fuzzer.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace Korvane::Pallox::Core::Protocol;
+namespace {
+
+using namespace Korvane::Pallox::Core::Protocol;
+namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
+
+template <class Read> std::optional<std::optional<RequestEnvelope>> Accepted(Read read) {
     try {
-        (void)PalloxJsonContext::Default().ReadRequestEnvelope(std::span(data, size));
+        return read();
     } catch (const JsonFormatException&) {
-        // A refusal is the other allowed outcome.
+        return std::nullopt;
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> payload(data, size);
+    Fuzz::CheckTypedRead<RequestEnvelope>(
+        payload, [](const JsonElement& element) { return ReadRequestEnvelope(element); }, Fuzz::FitsEnvelope);
+
+    const auto mapped = Accepted([&] { return PalloxJsonContext::Default().ReadRequestEnvelope(payload); });
+    const auto stepwise = Accepted([&] { return ReadRequestEnvelope(ParseStrictJson(payload)); });
+    Fuzz::Check(mapped.has_value() == stepwise.has_value() && (!mapped || Fuzz::Same(*mapped, *stepwise)),
+                "the mapping reads a payload as the strict reader and the envelope read do");
     return 0;
 }

@@ -1,19 +1,18 @@
-#include "core/protocol/JsonFormatException.h"
+// Any bytes as the arguments of "sign": the strict reader and the typed read are held against an
+// independent JSON library and the type's shape, and accepted arguments written back read the same.
 #include "core/protocol/PalloxJsonContext.h"
-#include "core/protocol/StrictJsonReader.h"
+#include "tests/fuzz/support/TypedReadProperties.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-// The bytes are parsed by the same strict reader as a request, then read as the arguments; only
-// JsonFormatException may come out.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Korvane::Pallox::Core::Protocol;
-    try {
-        (void)PalloxJsonContext::Default().ReadSignArguments(ParseStrictJson(std::span(data, size)));
-    } catch (const JsonFormatException&) {
-        // A refusal is the other allowed outcome.
-    }
+    namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
+    Fuzz::CheckTypedRead<SignArguments>(
+        std::span(data, size),
+        [](const JsonElement& element) { return PalloxJsonContext::Default().ReadSignArguments(element); },
+        Fuzz::FitsSignArguments);
     return 0;
 }

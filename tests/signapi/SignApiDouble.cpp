@@ -12,7 +12,7 @@ namespace Korvane::Pallox::Tests {
 
 namespace {
 
-using Platform::Windows::Http::InternetHandle;
+using Platform::Windows::Http::UniqueInternetHandle;
 
 std::uint16_t PortFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -104,14 +104,14 @@ std::vector<RecordedRequest> SignApiDouble::Requests() const {
 
 std::string SignApiDouble::Control(const std::wstring& method, const std::wstring& path,
                                    const std::string& body) const {
-    const InternetHandle session(WinHttpOpen(L"korvane-test-control", WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                             WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-    Check(session != nullptr, "open");
-    const InternetHandle connection(WinHttpConnect(session.get(), L"127.0.0.1", controlPort_, 0));
-    Check(connection != nullptr, "connect");
-    const InternetHandle request(WinHttpOpenRequest(connection.get(), method.c_str(), path.c_str(), nullptr,
-                                                    WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
-    Check(request != nullptr, "request");
+    const UniqueInternetHandle session(WinHttpOpen(L"korvane-test-control", WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    Check(static_cast<bool>(session), "open");
+    const UniqueInternetHandle connection(WinHttpConnect(session.get(), L"127.0.0.1", controlPort_, 0));
+    Check(static_cast<bool>(connection), "connect");
+    const UniqueInternetHandle request(WinHttpOpenRequest(connection.get(), method.c_str(), path.c_str(), nullptr,
+                                                          WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+    Check(static_cast<bool>(request), "request");
     auto* data =
         body.empty() ? nullptr : const_cast<char*>(body.data()); // NOLINT(cppcoreguidelines-pro-type-const-cast)
     Check(WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, static_cast<DWORD>(body.size()),

@@ -1,10 +1,10 @@
 // The signing API client over WinHTTP against the test server on the loopback interface.
-#include "core/prompts/ManualTimeProvider.h"
+#include "core/certificates/CryptographicException.h"
 #include "core/prompts/SystemTimeProvider.h"
+#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "core/signing/Base64Encoder.h"
-#include "core/signing/CryptographicException.h"
 #include "platform/windows/http/WinHttpTransport.h"
 #include "remote/HttpRequestException.h"
 #include "remote/JsonNodeParser.h"
@@ -313,7 +313,7 @@ TEST_F(SignApiWineTest, ACaFileWhoseCertificateDoesNotDecodeFailsTheConstructor)
     const std::string path = FixturePath("signapi-not-a-certificate.pem");
     std::ofstream(path, std::ios::binary) << "-----BEGIN CERTIFICATE-----\nbm90IGEgY2VydGlmaWNhdGU=\n"
                                              "-----END CERTIFICATE-----\n";
-    EXPECT_THROW((void)Client(TextOf(path), server_.Address(), winHttp_), Core::Signing::CryptographicException);
+    EXPECT_THROW((void)Client(TextOf(path), server_.Address(), winHttp_), Core::Certificates::CryptographicException);
     EXPECT_THROW((void)Client(TextOf(FixturePath("missing.pem")), server_.Address(), winHttp_),
                  Core::Protocol::IOException);
     EXPECT_TRUE(server_.Requests().empty());

@@ -1,8 +1,9 @@
 #include "core/host/testing/FakeProcessor.h"
 
+#include "core/protocol/DetachedThread.h"
+
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace Korvane::Pallox::Core::Host::Testing {
@@ -39,9 +40,9 @@ Prompts::Completion<Payload> FakeProcessor::HandleAsync(std::shared_ptr<const Pa
     } else if (text.starts_with("big:")) {
         promise.SetValue(Payload(std::stoul(text.substr(4)), 'x'));
     } else if (text.starts_with("later:")) {
-        // Detached and holding only the promise: the last owner of the fake may be the host's continuation
-        // that this very answer runs.
-        std::thread([promise, text] { promise.SetValue(Bytes("echo:" + text)); }).detach();
+        // Never joined and holding only the promise: the last owner of the fake may be the host's
+        // continuation that this very answer runs.
+        Protocol::DetachedThread::Start([promise, text] { promise.SetValue(Bytes("echo:" + text)); });
     } else {
         promise.SetValue(Bytes("echo:" + text));
     }

@@ -48,7 +48,8 @@ private:
 
 #ifdef _WIN32
 // Two anonymous OS pipes with the Windows handle streams; after failAfterFrames frames the test closes its
-// end of the output pipe, so the host's next write fails as it would if the browser had gone.
+// end of the output pipe, so the host's next write fails as it would if the browser had gone. Made by the
+// Windows test support (platform/windows/testing), which the host tests link on Windows.
 [[nodiscard]] std::unique_ptr<HostConnection> MakePipeConnection(std::size_t failAfterFrames = NeverFail);
 #endif
 

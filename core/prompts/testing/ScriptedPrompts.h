@@ -51,7 +51,7 @@ inline PromptStep<std::optional<Protocol::SecretText>> AnswerPassword(std::u16st
 // A signing activity that records what is done with it.
 class RecordingActivity final : public ISigningActivity {
 public:
-    void AttachKey(Signing::RsaPrivateKey& /*key*/) override { ++Attached; }
+    void AttachKey(Certificates::IPrivateKey& /*key*/) override { ++Attached; }
     void Dispose() override { ++Disposed; }
 
     int Attached = 0;

@@ -1,11 +1,9 @@
 #include "platform/windows/crypto/BCryptPkcs12Crypto.h"
 
-#include "platform/windows/crypto/BCryptHandles.h"
+#include "platform/windows/PlatformErrors.h"
+#include "platform/windows/UniqueHandles.h"
 
-#include <array>
-#include <cstdio>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace Korvane::Pallox::Platform::Windows {
@@ -17,28 +15,25 @@ using Core::Certificates::Pkcs12CipherKey;
 using Core::Certificates::Pkcs12CryptoUnavailable;
 using Core::Certificates::Pkcs12DigestAlgorithm;
 
-// Every CNG status of this file goes through here.
-void Check(NTSTATUS status, const char* what) {
-    if (!BCRYPT_SUCCESS(status)) {
-        std::array<char, 16> code{};
-        std::snprintf(code.data(), code.size(), "0x%08lX", static_cast<unsigned long>(status));
-        throw std::runtime_error(std::string(what) + " failed with status " + code.data() + ".");
-    }
-}
+// An algorithm CNG does not open is one the platform does not provide, whatever the status says.
+struct UnavailableFailure {
+    const char* Text;
+    [[noreturn]] void Raise(const PlatformFailure& /*failure*/) const { throw Pkcs12CryptoUnavailable(Text); }
+};
 
-BCryptAlgorithm OpenAlgorithm(const wchar_t* name, ULONG flags, const char* unavailable) {
-    BCRYPT_ALG_HANDLE handle = nullptr;
-    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&handle, name, nullptr, flags))) {
-        throw Pkcs12CryptoUnavailable(unavailable);
-    }
-    return BCryptAlgorithm(handle);
+UniqueBCryptAlgorithm OpenAlgorithm(const wchar_t* name, ULONG flags, const char* unavailable) {
+    UniqueBCryptAlgorithm algorithm;
+    ThrowIfNtFailed(BCryptOpenAlgorithmProvider(algorithm.put(), name, nullptr, flags), "BCryptOpenAlgorithmProvider",
+                    UnavailableFailure{unavailable});
+    return algorithm;
 }
 
 DWORD DwordProperty(BCRYPT_HANDLE handle, const wchar_t* property) {
     DWORD value = 0;
     ULONG written = 0;
-    Check(BCryptGetProperty(handle, property, reinterpret_cast<PUCHAR>(&value), sizeof(value), &written, 0),
-          "BCryptGetProperty");
+    ThrowIfNtFailed<StatusFailure>(
+        BCryptGetProperty(handle, property, reinterpret_cast<PUCHAR>(&value), sizeof(value), &written, 0),
+        "BCryptGetProperty");
     return value;
 }
 
@@ -54,22 +49,24 @@ public:
     [[nodiscard]] std::size_t BlockSize() const noexcept override { return blockSize_; }
 
     void Hash(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const override {
-        Check(BCryptHash(hash_.get(), nullptr, 0, const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()),
-                         output.data(), static_cast<ULONG>(outputSize_)),
-              "BCryptHash");
+        ThrowIfNtFailed<StatusFailure>(BCryptHash(hash_.get(), nullptr, 0, const_cast<PUCHAR>(input.data()),
+                                                  static_cast<ULONG>(input.size()), output.data(),
+                                                  static_cast<ULONG>(outputSize_)),
+                                       "BCryptHash");
     }
 
     void Hmac(std::span<const std::uint8_t> key, std::span<const std::uint8_t> input,
               std::span<std::uint8_t> output) const override {
-        Check(BCryptHash(hmac_.get(), const_cast<PUCHAR>(key.data()), static_cast<ULONG>(key.size()),
-                         const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()), output.data(),
-                         static_cast<ULONG>(outputSize_)),
-              "BCryptHash (HMAC)");
+        ThrowIfNtFailed<StatusFailure>(BCryptHash(hmac_.get(), const_cast<PUCHAR>(key.data()),
+                                                  static_cast<ULONG>(key.size()), const_cast<PUCHAR>(input.data()),
+                                                  static_cast<ULONG>(input.size()), output.data(),
+                                                  static_cast<ULONG>(outputSize_)),
+                                       "BCryptHash (HMAC)");
     }
 
 private:
-    BCryptAlgorithm hash_;
-    BCryptAlgorithm hmac_;
+    UniqueBCryptAlgorithm hash_;
+    UniqueBCryptAlgorithm hmac_;
     std::size_t outputSize_;
     std::size_t blockSize_;
 };
@@ -88,7 +85,7 @@ const wchar_t* DigestName(Pkcs12DigestAlgorithm algorithm) {
     return BCRYPT_SHA512_ALGORITHM;
 }
 
-BCryptAlgorithm OpenCipher(Pkcs12BlockCipher cipher) {
+UniqueBCryptAlgorithm OpenCipher(Pkcs12BlockCipher cipher) {
     switch (cipher) {
     case Pkcs12BlockCipher::Aes:
         return OpenAlgorithm(BCRYPT_AES_ALGORITHM, 0, "AES decryption is not available on this system.");
@@ -109,29 +106,32 @@ std::unique_ptr<IPkcs12Digest> BCryptPkcs12Crypto::OpenDigest(Pkcs12DigestAlgori
 
 void BCryptPkcs12Crypto::DecryptCbc(const Pkcs12CipherKey& key, std::span<const std::uint8_t> iv,
                                     std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const {
-    const BCryptAlgorithm algorithm = OpenCipher(key.Cipher);
-    Check(BCryptSetProperty(algorithm.get(), BCRYPT_CHAINING_MODE,
-                            reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CBC)),
-                            sizeof(BCRYPT_CHAIN_MODE_CBC), 0),
-          "BCryptSetProperty (chaining mode)");
+    const UniqueBCryptAlgorithm algorithm = OpenCipher(key.Cipher);
+    ThrowIfNtFailed<StatusFailure>(
+        BCryptSetProperty(algorithm.get(), BCRYPT_CHAINING_MODE,
+                          reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CBC)),
+                          sizeof(BCRYPT_CHAIN_MODE_CBC), 0),
+        "BCryptSetProperty (chaining mode)");
     BCRYPT_KEY_HANDLE handle = nullptr;
-    Check(BCryptGenerateSymmetricKey(algorithm.get(), &handle, nullptr, 0, const_cast<PUCHAR>(key.Key.data()),
-                                     static_cast<ULONG>(key.Key.size()), 0),
-          "BCryptGenerateSymmetricKey");
-    const BCryptKey cipherKey(handle);
+    ThrowIfNtFailed<StatusFailure>(BCryptGenerateSymmetricKey(algorithm.get(), &handle, nullptr, 0,
+                                                              const_cast<PUCHAR>(key.Key.data()),
+                                                              static_cast<ULONG>(key.Key.size()), 0),
+                                   "BCryptGenerateSymmetricKey");
+    const UniqueBCryptKey cipherKey(handle);
     if (key.Cipher == Pkcs12BlockCipher::Rc2) {
         DWORD bits = static_cast<DWORD>(key.Rc2EffectiveBits);
-        Check(BCryptSetProperty(cipherKey.get(), BCRYPT_EFFECTIVE_KEY_LENGTH, reinterpret_cast<PUCHAR>(&bits),
-                                sizeof(bits), 0),
-              "BCryptSetProperty (RC2 effective key length)");
+        ThrowIfNtFailed<StatusFailure>(BCryptSetProperty(cipherKey.get(), BCRYPT_EFFECTIVE_KEY_LENGTH,
+                                                         reinterpret_cast<PUCHAR>(&bits), sizeof(bits), 0),
+                                       "BCryptSetProperty (RC2 effective key length)");
     }
     // CNG updates the IV it is given.
     std::vector<UCHAR> chainingIv(iv.begin(), iv.end());
     ULONG written = 0;
-    Check(BCryptDecrypt(cipherKey.get(), const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()), nullptr,
-                        chainingIv.data(), static_cast<ULONG>(chainingIv.size()), output.data(),
-                        static_cast<ULONG>(output.size()), &written, 0),
-          "BCryptDecrypt");
+    ThrowIfNtFailed<StatusFailure>(BCryptDecrypt(cipherKey.get(), const_cast<PUCHAR>(input.data()),
+                                                 static_cast<ULONG>(input.size()), nullptr, chainingIv.data(),
+                                                 static_cast<ULONG>(chainingIv.size()), output.data(),
+                                                 static_cast<ULONG>(output.size()), &written, 0),
+                                   "BCryptDecrypt");
     if (written != input.size()) {
         throw std::runtime_error("BCryptDecrypt returned a partial block");
     }

@@ -1,7 +1,9 @@
 #include "platform/windows/http/ExtraRootTrust.h"
 
-#include "core/signing/CryptographicErrors.h"
+#include "platform/windows/PlatformErrors.h"
 #include "remote/ServerCertificateErrors.h"
+
+#include <winhttp.h>
 
 namespace Korvane::Pallox::Platform::Windows::Http {
 
@@ -15,15 +17,15 @@ constexpr DWORD IgnoreRevocation = 0x00000080;
 static_assert(offsetof(CERT_CHAIN_ENGINE_CONFIG, hExclusiveTrustedPeople) + sizeof(HCERTSTORE) ==
               ExclusiveRootConfigSize);
 
-CertificateChain BuildChain(HCERTCHAINENGINE engine, PCCERT_CONTEXT server) {
+UniqueCertChain BuildChain(HCERTCHAINENGINE engine, PCCERT_CONTEXT server) {
     CERT_CHAIN_PARA parameters{};
     parameters.cbSize = sizeof parameters;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
     // No revocation check; the presented certificates serve as intermediates.
     if (!CertGetCertificateChain(engine, server, nullptr, server->hCertStore, &parameters, 0, nullptr, &chain)) {
-        return nullptr;
+        return {};
     }
-    return CertificateChain(chain);
+    return UniqueCertChain(chain);
 }
 
 // The SSL policy's verdict for the chain and host; checks lists the faults it is to overlook.
@@ -51,13 +53,13 @@ Remote::ServerCertificateErrors SystemTrustErrors(PCCERT_CONTEXT server, const s
         errors.NotAvailable = true;
         return errors;
     }
-    const CertificateChain chain = BuildChain(nullptr, server);
+    const UniqueCertChain chain = BuildChain(nullptr, server);
     if (!chain) {
         errors.ChainErrors = true;
         return errors;
     }
     const DWORD error = SslPolicyError(chain.get(), host, 0, 0);
-    if (error == ERROR_SUCCESS && chain->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR) {
+    if (error == ERROR_SUCCESS && chain.get()->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR) {
         return errors;
     }
     // The policy reports its first fault only, so the name is asked about on its own.
@@ -67,7 +69,7 @@ Remote::ServerCertificateErrors SystemTrustErrors(PCCERT_CONTEXT server, const s
         SslPolicyError(chain.get(), host, IgnoreAllButName,
                        CERT_CHAIN_POLICY_IGNORE_ALL_NOT_TIME_VALID_FLAGS | CERT_CHAIN_POLICY_ALLOW_UNKNOWN_CA_FLAG) ==
         static_cast<DWORD>(CERT_E_CN_NO_MATCH);
-    errors.ChainErrors = error != static_cast<DWORD>(CERT_E_CN_NO_MATCH) || chain->TrustStatus.dwErrorStatus != 0;
+    errors.ChainErrors = error != static_cast<DWORD>(CERT_E_CN_NO_MATCH) || chain.get()->TrustStatus.dwErrorStatus != 0;
     return errors;
 }
 
@@ -75,23 +77,18 @@ Remote::ServerCertificateErrors SystemTrustErrors(PCCERT_CONTEXT server, const s
 
 ExtraRootTrust::ExtraRootTrust(const std::vector<Remote::CertificateBytes>& roots)
     : roots_(CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, CERT_STORE_CREATE_NEW_FLAG, nullptr)) {
-    if (!roots_) {
-        throw Core::Signing::CryptographicErrorFromLastError();
-    }
+    ThrowLastErrorIf(!roots_, "CertOpenStore");
     for (const auto& root : roots) {
-        if (!CertAddEncodedCertificateToStore(roots_.get(), X509_ASN_ENCODING, root.data(),
-                                              static_cast<DWORD>(root.size()), CERT_STORE_ADD_ALWAYS, nullptr)) {
-            throw Core::Signing::CryptographicErrorFromLastError();
-        }
+        ThrowLastErrorIf(CertAddEncodedCertificateToStore(roots_.get(), X509_ASN_ENCODING, root.data(),
+                                                          static_cast<DWORD>(root.size()), CERT_STORE_ADD_ALWAYS,
+                                                          nullptr) == FALSE,
+                         "CertAddEncodedCertificateToStore");
     }
     CERT_CHAIN_ENGINE_CONFIG config{};
     config.cbSize = ExclusiveRootConfigSize;
     config.hExclusiveRoot = roots_.get();
-    HCERTCHAINENGINE engine = nullptr;
-    if (!CertCreateCertificateChainEngine(&config, &engine)) {
-        throw Core::Signing::CryptographicErrorFromLastError();
-    }
-    engine_.reset(engine);
+    ThrowLastErrorIf(CertCreateCertificateChainEngine(&config, engine_.put()) == FALSE,
+                     "CertCreateCertificateChainEngine");
 }
 
 bool ExtraRootTrust::Accepts(PCCERT_CONTEXT server, const std::wstring& host) const {
@@ -100,9 +97,9 @@ bool ExtraRootTrust::Accepts(PCCERT_CONTEXT server, const std::wstring& host) co
 }
 
 bool ExtraRootTrust::ChainsToExtraRoots(PCCERT_CONTEXT server) const {
-    const CertificateChain chain = BuildChain(engine_.get(), server);
+    const UniqueCertChain chain = BuildChain(engine_.get(), server);
     // A partial chain passes the base policy, so the trust status itself decides.
-    return chain && chain->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR;
+    return chain && chain.get()->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR;
 }
 
 } // namespace Korvane::Pallox::Platform::Windows::Http

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/http/WinHttpHandles.h"
+#include "platform/windows/UniqueHandles.h"
 #include "remote/HttpTransport.h"
 
 #include <string>
@@ -13,7 +13,7 @@ namespace Korvane::Pallox::Platform::Windows::Http {
 // when it chains to the extra roots alone, with the certificates the server presented as intermediates.
 class ExtraRootTrust {
 public:
-    // Decodes the roots; one that is not a certificate is a Core::Signing::CryptographicException.
+    // Decodes the roots; one that is not a certificate is a Core::Certificates::CryptographicException.
     explicit ExtraRootTrust(const std::vector<Remote::CertificateBytes>& roots);
 
     // server is the certificate the TLS layer received; its store holds what the server presented.
@@ -22,8 +22,8 @@ public:
 private:
     [[nodiscard]] bool ChainsToExtraRoots(PCCERT_CONTEXT server) const;
 
-    CertificateStore roots_;
-    ChainEngine engine_;
+    UniqueCertStore roots_;
+    UniqueCertChainEngine engine_;
 };
 
 } // namespace Korvane::Pallox::Platform::Windows::Http

@@ -2,17 +2,13 @@
 
 #include "core/protocol/Text.h"
 #include "platform/windows/SystemErrorMessage.h"
+#include "platform/windows/UniqueHandles.h"
 
-#include <memory>
 #include <winhttp.h>
 
 namespace Korvane::Pallox::Platform::Windows::Http {
 
 namespace {
-
-struct LocalFreeDeleter {
-    void operator()(wchar_t* buffer) const noexcept { LocalFree(buffer); }
-};
 
 // WinHTTP's own codes have their texts in its module, not in the system's table.
 std::string WinHttpModuleMessage(DWORD code) {
@@ -20,11 +16,10 @@ std::string WinHttpModuleMessage(DWORD code) {
     if (module == nullptr) {
         return {};
     }
-    wchar_t* raw = nullptr;
+    UniqueLocalMemory<wchar_t> buffer;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       module, code, 0, reinterpret_cast<LPWSTR>(&raw), 0, nullptr);
-    const std::unique_ptr<wchar_t, LocalFreeDeleter> buffer(raw);
+                       module, code, 0, reinterpret_cast<LPWSTR>(buffer.put()), 0, nullptr);
     Core::Protocol::TextView message(reinterpret_cast<const char16_t*>(buffer.get()), buffer ? length : 0);
     while (!message.empty() && message.back() <= u' ') {
         message.remove_suffix(1);

@@ -1,5 +1,7 @@
 #include "platform/windows/http/WinHttpRequest.h"
 
+#include "platform/windows/UniqueHandles.h"
+
 #include <algorithm>
 
 namespace Korvane::Pallox::Platform::Windows::Http {
@@ -55,7 +57,7 @@ void WinHttpRequest::CheckServerCertificate() {
     if (WinHttpQueryOption(raw_, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &presented, &size) == FALSE) {
         presented = nullptr;
     }
-    const CertificateContext server(presented);
+    const UniqueCertContext server(presented);
     bool accepted = false;
     try {
         accepted = trust_->Accepts(server.get(), host_);

@@ -43,7 +43,7 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     std::atomic<bool> certificateRefused_ = false;
     std::mutex mutex_;
-    InternetHandle handle_;
+    UniqueInternetHandle handle_;
 };
 
 } // namespace Korvane::Pallox::Platform::Windows::Http

@@ -2,6 +2,7 @@
 
 #include "core/protocol/ArgumentErrors.h"
 #include "platform/windows/http/WinHttpErrorText.h"
+#include "platform/windows/http/WinHttpFailure.h"
 #include "platform/windows/http/WinHttpRequest.h"
 #include "remote/HttpRequestException.h"
 
@@ -129,18 +130,11 @@ WinHttpTransport::WinHttpTransport(const Remote::HttpTransportSettings& settings
     // The User-Agent travels with the other headers of each request.
     session_.reset(
         WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-    if (!session_) {
-        const DWORD error = GetLastError();
-        throw HttpRequestException("não foi possível abrir uma sessão HTTP: " + WinHttpErrorText(error), error);
-    }
+    ThrowLastErrorIf(!session_, "WinHttpOpen", WinHttpFailure{"não foi possível abrir uma sessão HTTP"});
     connection_.reset(WinHttpConnect(session_.get(), host_.c_str(), settings_.Address.Port, 0));
-    if (!connection_) {
-        const DWORD error = GetLastError();
-        throw HttpRequestException("não foi possível preparar a ligação a " +
-                                       Core::Protocol::Utf8FromUtf16(settings_.Address.Host) + ": " +
-                                       WinHttpErrorText(error),
-                                   error);
-    }
+    ThrowLastErrorIf(!connection_, "WinHttpConnect",
+                     WinHttpFailure{"não foi possível preparar a ligação a " +
+                                    Core::Protocol::Utf8FromUtf16(settings_.Address.Host)});
 }
 
 Remote::HttpResponse WinHttpTransport::Send(const Remote::HttpRequest& request, std::stop_token stop) {
@@ -150,10 +144,7 @@ Remote::HttpResponse WinHttpTransport::Send(const Remote::HttpRequest& request, 
                         (settings_.Address.Secure ? WINHTTP_FLAG_SECURE : 0);
     HINTERNET opened = WinHttpOpenRequest(connection_.get(), Wide(request.Method).c_str(), Wide(request.Target).c_str(),
                                           nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
-    if (opened == nullptr) {
-        const DWORD error = GetLastError();
-        throw HttpRequestException(request.Description + ": " + WinHttpErrorText(error), error);
-    }
+    ThrowLastErrorIf(opened == nullptr, "WinHttpOpenRequest", WinHttpFailure{request.Description});
     WinHttpRequest handle(opened, trust_.get(), host_, deadline);
     const std::stop_callback closeOnStop(stop, CloseOnStop{&handle});
     const RequestRun run(handle, request, stop, settings_.RequestTimeout);

@@ -23,8 +23,8 @@ private:
     Remote::HttpTransportSettings settings_;
     std::wstring host_;
     std::unique_ptr<ExtraRootTrust> trust_;
-    InternetHandle session_;
-    InternetHandle connection_;
+    UniqueInternetHandle session_;
+    UniqueInternetHandle connection_;
 };
 
 class WinHttpTransportFactory final : public Remote::IHttpTransportFactory {

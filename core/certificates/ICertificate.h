@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/certificates/IPrivateKey.h"
+#include "core/protocol/Text.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace Korvane::Pallox::Core::Certificates {
+
+// Which name of a certificate: its subject's or its issuer's.
+enum class CertificateName : std::int32_t { Subject = 0, Issuer = 1 };
+
+// The validity period, both bounds in UTC.
+struct CertificateValidity {
+    std::chrono::system_clock::time_point NotBefore;
+    std::chrono::system_clock::time_point NotAfter;
+};
+
+// The nonRepudiation (contentCommitment) bit in the first byte of the key-usage bit string.
+inline constexpr std::uint8_t NonRepudiationKeyUsage = 0x40;
+
+// One X.509 certificate as the platform reads it, with what the core asks of it. Reading it never opens
+// its key, except OpenRsaPrivateKey. Owned by whoever holds it; destroying it releases the platform's
+// object.
+class ICertificate {
+public:
+    ICertificate() = default;
+    ICertificate(const ICertificate&) = delete;
+    ICertificate& operator=(const ICertificate&) = delete;
+    ICertificate(ICertificate&&) = delete;
+    ICertificate& operator=(ICertificate&&) = delete;
+    virtual ~ICertificate() = default;
+
+    // The DER encoding, valid as long as the certificate.
+    [[nodiscard]] virtual std::span<const std::uint8_t> RawData() const noexcept = 0;
+    // The SHA-256 digest of the DER encoding.
+    [[nodiscard]] virtual std::array<std::uint8_t, 32> Sha256Thumbprint() const = 0;
+    // The platform's simple display form of the name (which attribute that is, is the platform's choice);
+    // may be empty.
+    [[nodiscard]] virtual Protocol::Text SimpleName(CertificateName name) const = 0;
+    // The whole distinguished name, its relative names in reverse of their encoded order: "CN=..., O=...".
+    [[nodiscard]] virtual Protocol::Text DistinguishedName(CertificateName name) const = 0;
+    [[nodiscard]] virtual CertificateValidity Validity() const = 0;
+    // The first byte of the key-usage bit string (0 for an empty string); none without the extension.
+    // Throws when the extension does not decode.
+    [[nodiscard]] virtual std::optional<std::uint8_t> KeyUsageBits() const = 0;
+    // Whether a private key is associated with the certificate; the key is not opened.
+    [[nodiscard]] virtual bool HasAssociatedPrivateKey() const = 0;
+    // Whether the subject public key is an RSA key (rsaEncryption) that the platform can use.
+    [[nodiscard]] virtual bool HasRsaPublicKey() const = 0;
+    // The associated RSA private key; null when there is none or it is not RSA. A failure while opening an
+    // existing key throws CryptographicException; the key's provider may ask for a PIN.
+    [[nodiscard]] virtual std::unique_ptr<IPrivateKey> OpenRsaPrivateKey() const = 0;
+};
+
+} // namespace Korvane::Pallox::Core::Certificates

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Korvane::Pallox::Core::Protocol {
+
+// One parsed JSON value kept as it came: members in their order, strings as UTF-8, and a number as its own
+// text, since any JSON number is a value whatever its size. Equality compares kinds, texts and order.
+class JsonElement {
+public:
+    enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Object };
+    struct Member;
+
+    // JSON null.
+    JsonElement() = default;
+
+    [[nodiscard]] static JsonElement Boolean(bool value);
+    // The text of a JSON number, as the reader found it.
+    [[nodiscard]] static JsonElement Number(std::string text);
+    [[nodiscard]] static JsonElement String(std::string utf8);
+    [[nodiscard]] static JsonElement Array();
+    [[nodiscard]] static JsonElement Array(std::vector<JsonElement> elements);
+    [[nodiscard]] static JsonElement Object();
+    [[nodiscard]] static JsonElement Object(std::vector<Member> members);
+
+    [[nodiscard]] Kind GetKind() const noexcept { return kind_; }
+    [[nodiscard]] bool IsNull() const noexcept { return kind_ == Kind::Null; }
+    [[nodiscard]] bool IsString() const noexcept { return kind_ == Kind::String; }
+    [[nodiscard]] bool IsArray() const noexcept { return kind_ == Kind::Array; }
+    [[nodiscard]] bool IsObject() const noexcept { return kind_ == Kind::Object; }
+
+    // The UTF-8 of a string or the text of a number; empty for every other kind.
+    [[nodiscard]] const std::string& Scalar() const noexcept { return scalar_; }
+    // The elements of an array; empty for every other kind.
+    [[nodiscard]] const std::vector<JsonElement>& Elements() const noexcept { return elements_; }
+    // The members of an object in their order; empty for every other kind.
+    [[nodiscard]] const std::vector<Member>& Members() const noexcept { return members_; }
+    // The value of the object's member of that name, or none.
+    [[nodiscard]] const JsonElement* Find(std::string_view name) const noexcept;
+
+    friend bool operator==(const JsonElement&, const JsonElement&) = default;
+
+private:
+    Kind kind_ = Kind::Null;
+    std::string scalar_;
+    std::vector<JsonElement> elements_;
+    std::vector<Member> members_;
+};
+
+struct JsonElement::Member {
+    std::string Name;
+    JsonElement Value;
+
+    friend bool operator==(const Member&, const Member&) = default;
+};
+
+} // namespace Korvane::Pallox::Core::Protocol

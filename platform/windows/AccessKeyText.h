@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/protocol/Text.h"
+
+namespace Korvane::Pallox::Platform::Windows {
+
+// The text for a control that reads "&" as an access-key prefix, as buttons and command links do.
+class AccessKeyText {
+public:
+    // The label's first character becomes its access key; every "&" of the label itself is doubled, so it
+    // shows as written ("a&b.pdf" stays "a&b.pdf", instead of "ab.pdf" with the b underlined).
+    [[nodiscard]] static Core::Protocol::Text WithFirstCharacterAsKey(Core::Protocol::TextView label);
+};
+
+} // namespace Korvane::Pallox::Platform::Windows

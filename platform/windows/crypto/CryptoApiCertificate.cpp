@@ -1,0 +1,117 @@
+#include "platform/windows/crypto/CryptoApiCertificate.h"
+
+#include "platform/windows/PlatformErrors.h"
+#include "platform/windows/crypto/CertificatePrivateKey.h"
+#include "platform/windows/crypto/KeyAssociation.h"
+
+#include <cstring>
+#include <string>
+
+namespace Korvane::Pallox::Platform::Windows {
+namespace {
+
+using Core::Certificates::CertificateName;
+
+// FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC; the system clock counts from 1970.
+constexpr std::int64_t FileTimeTicksAt1970 = 116'444'736'000'000'000;
+
+std::chrono::system_clock::time_point FromFileTime(const FILETIME& time) {
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    const auto ticks =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32U) | time.dwLowDateTime);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(ticks - FileTimeTicksAt1970)));
+}
+
+DWORD NameFlags(CertificateName name) noexcept {
+    return name == CertificateName::Issuer ? CERT_NAME_ISSUER_FLAG : 0;
+}
+
+Core::Protocol::Text NameString(PCCERT_CONTEXT certificate, DWORD type, DWORD flags, void* typeParameter) {
+    const DWORD size = CertGetNameStringW(certificate, type, flags, typeParameter, nullptr, 0);
+    std::wstring name(size, L'\0');
+    CertGetNameStringW(certificate, type, flags, typeParameter, name.data(), size);
+    name.resize(size > 0 ? size - 1 : 0);
+    return {name.begin(), name.end()};
+}
+
+} // namespace
+
+std::unique_ptr<CryptoApiCertificate> CryptoApiCertificate::Duplicate(PCCERT_CONTEXT context) {
+    return std::make_unique<CryptoApiCertificate>(UniqueCertContext(CertDuplicateCertificateContext(context)));
+}
+
+std::unique_ptr<CryptoApiCertificate> CryptoApiCertificate::FromDer(std::span<const std::uint8_t> der) {
+    UniqueCertContext context(CertCreateCertificateContext(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, der.data(),
+                                                           static_cast<DWORD>(der.size())));
+    if (!context) {
+        return nullptr;
+    }
+    return std::make_unique<CryptoApiCertificate>(std::move(context));
+}
+
+std::span<const std::uint8_t> CryptoApiCertificate::RawData() const noexcept {
+    return {context_.get()->pbCertEncoded, context_.get()->cbCertEncoded};
+}
+
+std::array<std::uint8_t, 32> CryptoApiCertificate::Sha256Thumbprint() const {
+    std::array<std::uint8_t, 32> digest{};
+    DWORD size = digest.size();
+    const auto der = RawData();
+    ThrowLastErrorIf(CryptHashCertificate2(BCRYPT_SHA256_ALGORITHM, 0, nullptr, der.data(),
+                                           static_cast<DWORD>(der.size()), digest.data(), &size) == FALSE,
+                     "CryptHashCertificate2");
+    return digest;
+}
+
+Core::Protocol::Text CryptoApiCertificate::SimpleName(CertificateName name) const {
+    return NameString(context_.get(), CERT_NAME_SIMPLE_DISPLAY_TYPE, NameFlags(name), nullptr);
+}
+
+Core::Protocol::Text CryptoApiCertificate::DistinguishedName(CertificateName name) const {
+    DWORD stringType = CERT_X500_NAME_STR | CERT_NAME_STR_REVERSE_FLAG;
+    return NameString(context_.get(), CERT_NAME_RDN_TYPE, NameFlags(name), &stringType);
+}
+
+Core::Certificates::CertificateValidity CryptoApiCertificate::Validity() const {
+    const CERT_INFO& info = *context_.get()->pCertInfo;
+    return {FromFileTime(info.NotBefore), FromFileTime(info.NotAfter)};
+}
+
+std::optional<std::uint8_t> CryptoApiCertificate::KeyUsageBits() const {
+    const CERT_INFO& info = *context_.get()->pCertInfo;
+    const CERT_EXTENSION* extension = CertFindExtension(szOID_KEY_USAGE, info.cExtension, info.rgExtension);
+    if (extension == nullptr) {
+        return std::nullopt;
+    }
+    UniqueLocalMemory<CRYPT_BIT_BLOB> usage;
+    DWORD size = 0;
+    ThrowLastErrorIf(CryptDecodeObjectEx(X509_ASN_ENCODING, X509_KEY_USAGE, extension->Value.pbData,
+                                         extension->Value.cbData, CRYPT_DECODE_ALLOC_FLAG, nullptr, usage.put(),
+                                         &size) == FALSE,
+                     "CryptDecodeObjectEx");
+    return usage.get()->cbData > 0 ? usage.get()->pbData[0] : std::uint8_t{0};
+}
+
+bool CryptoApiCertificate::HasAssociatedPrivateKey() const {
+    return association_ == KeyAssociation::AsRecorded && Windows::HasAssociatedPrivateKey(context_.get());
+}
+
+bool CryptoApiCertificate::HasRsaPublicKey() const {
+    const auto& publicKey = context_.get()->pCertInfo->SubjectPublicKeyInfo;
+    if (publicKey.Algorithm.pszObjId == nullptr || std::strcmp(publicKey.Algorithm.pszObjId, szOID_RSA_RSA) != 0) {
+        return false;
+    }
+    UniqueBCryptKey key;
+    return CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING, const_cast<CERT_PUBLIC_KEY_INFO*>(&publicKey), 0, nullptr,
+                                       key.put()) != FALSE;
+}
+
+std::unique_ptr<Core::Certificates::IPrivateKey> CryptoApiCertificate::OpenRsaPrivateKey() const {
+    if (association_ == KeyAssociation::Mismatched) {
+        return nullptr;
+    }
+    return OpenCertificatePrivateKey(context_.get());
+}
+
+} // namespace Korvane::Pallox::Platform::Windows

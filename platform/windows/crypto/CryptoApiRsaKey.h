@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/certificates/IPrivateKey.h"
+#include "platform/windows/UniqueHandles.h"
+#include "platform/windows/crypto/RsaPublicKeyVerifier.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Korvane::Pallox::Platform::Windows {
+
+// An RSA key in a legacy CryptoAPI container. The basic RSA providers cannot hash SHA-256, so the
+// container is reopened in the AES-capable provider for signing. Verification uses the public key it
+// was opened with (the certificate's), so a container holding some other key is caught.
+class CryptoApiRsaKey final : public Core::Certificates::IPrivateKey {
+public:
+    // provider and keySpec as the certificate's key came. Throws CryptographicException when the
+    // container cannot be reopened or the public key imported.
+    [[nodiscard]] static std::unique_ptr<CryptoApiRsaKey> Open(UniqueCryptProvider provider, DWORD keySpec,
+                                                               const CERT_PUBLIC_KEY_INFO& publicKey);
+
+    CryptoApiRsaKey(UniqueCryptProvider original, UniqueCryptProvider hashing, DWORD keySpec,
+                    RsaPublicKeyVerifier verifier) noexcept;
+
+    // Throws CryptographicException with HRESULT_FROM_WIN32(GetLastError()) on failure. The result is
+    // big-endian, as everywhere else outside CryptoAPI.
+    [[nodiscard]] std::vector<std::uint8_t> SignHash(std::span<const std::uint8_t, 32> sha256Hash) const override;
+    [[nodiscard]] bool VerifyHash(std::span<const std::uint8_t, 32> sha256Hash,
+                                  std::span<const std::uint8_t> signature) const override;
+
+private:
+    [[nodiscard]] HCRYPTPROV HashingProvider() const noexcept;
+    [[nodiscard]] UniqueCryptHash CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const;
+
+    UniqueCryptProvider original_;
+    UniqueCryptProvider hashing_;
+    DWORD keySpec_ = 0;
+    RsaPublicKeyVerifier verifier_;
+};
+
+} // namespace Korvane::Pallox::Platform::Windows

@@ -1,0 +1,17 @@
+#include "platform/windows/crypto/StoreCertificates.h"
+
+#include "platform/windows/crypto/CryptoApiCertificate.h"
+
+namespace Korvane::Pallox::Platform::Windows {
+
+std::vector<std::unique_ptr<Core::Certificates::ICertificate>> CopyStoreCertificates(HCERTSTORE store) {
+    std::vector<std::unique_ptr<Core::Certificates::ICertificate>> certificates;
+    // The enumeration frees the previous context itself, so each one is duplicated into its own owner.
+    for (PCCERT_CONTEXT context = CertEnumCertificatesInStore(store, nullptr); context != nullptr;
+         context = CertEnumCertificatesInStore(store, context)) {
+        certificates.push_back(CryptoApiCertificate::Duplicate(context));
+    }
+    return certificates;
+}
+
+} // namespace Korvane::Pallox::Platform::Windows

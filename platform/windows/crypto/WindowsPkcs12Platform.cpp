@@ -1,0 +1,12 @@
+#include "platform/windows/crypto/WindowsPkcs12Platform.h"
+
+#include "platform/windows/crypto/PfxImport.h"
+
+namespace Korvane::Pallox::Platform::Windows {
+
+std::vector<std::unique_ptr<Core::Certificates::ICertificate>>
+WindowsPkcs12Platform::ImportPfx(std::span<const std::uint8_t> data, const Core::Protocol::SecretText* password) const {
+    return Windows::ImportPfx(data, password);
+}
+
+} // namespace Korvane::Pallox::Platform::Windows

@@ -1,0 +1,281 @@
+// The whole command processor: every command with arbitrary payloads, the user's answers scripted by the
+// input, a store of fake certificates and the PKCS#12 file the input carries. Every answer must be one
+// object of the protocol: the status, a certificate list, a signature result, or an error with a known
+// code. Anything else, or a request that fails instead of answering, stops the fuzzer.
+//
+// Input: [n][n script bytes][2-byte little-endian length m][m bytes of the certificate file][payloads,
+// each ended by 0xFF]. In a payload "@0" to "@9" stand for the certificate ids answered so far.
+#include "core/certificates/testing/FakeCertificate.h"
+#include "core/certificates/testing/OpenSslPkcs12Platform.h"
+#include "core/host/PalloxCommandProcessor.h"
+#include "core/prompts/PromptUnavailableException.h"
+#include "core/prompts/testing/ManualTimeProvider.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <span>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace Korvane::Pallox::Core;
+using Certificates::Testing::FakeCertificate;
+using Certificates::Testing::FakeCertificateData;
+using Certificates::Testing::FakeKeyBehaviour;
+using Json = nlohmann::json;
+
+constexpr std::size_t MaxRequests = 8;
+constexpr std::uint8_t PayloadEnd = 0xFF;
+
+[[noreturn]] void Fail(const std::string& why, const Protocol::Payload& answer) {
+    std::fprintf(stderr, "korvane-pallox: %s: %.*s\n", why.c_str(), static_cast<int>(answer.size()),
+                 reinterpret_cast<const char*>(answer.data()));
+    std::abort();
+}
+
+// The user's answers, one script byte per question; an exhausted script answers with zeros.
+class ScriptedAnswers final : public Prompts::IUserPrompts {
+public:
+    ScriptedAnswers(std::span<const std::uint8_t> script, Protocol::Text file)
+        : script_(script), file_(std::move(file)) {}
+
+    Prompts::Completion<bool> ConfirmSignAsync(const Prompts::SignConfirmationRequest& /*request*/,
+                                               std::stop_token /*token*/) override {
+        switch (Next() % 4) {
+        case 0:
+            return Prompts::Completion<bool>::FromResult(true);
+        case 1:
+            return Prompts::Completion<bool>::FromResult(false);
+        case 2:
+            return Unavailable<bool>();
+        default:
+            return Broken<bool>();
+        }
+    }
+    Prompts::Completion<std::optional<Protocol::Text>>
+    ChooseCertificateFileAsync(const std::optional<Protocol::Text>& /*language*/, std::stop_token /*token*/) override {
+        using Answer = Prompts::Completion<std::optional<Protocol::Text>>;
+        switch (Next() % 5) {
+        case 0:
+            return Answer::FromResult(std::nullopt);
+        case 1:
+            return Answer::FromResult(Protocol::Text());
+        case 2:
+            return Answer::FromResult(u"/nonexistent/korvane.p12");
+        case 3:
+            return Unavailable<std::optional<Protocol::Text>>();
+        default:
+            return Answer::FromResult(file_);
+        }
+    }
+    Prompts::Completion<std::optional<Protocol::SecretText>>
+    RequestPasswordAsync(const Prompts::PasswordRequest& /*request*/, std::stop_token /*token*/) override {
+        using Answer = Prompts::Completion<std::optional<Protocol::SecretText>>;
+        switch (Next() % 4) {
+        case 0:
+            return Answer::FromResult(std::nullopt);
+        case 1:
+            return Answer::FromResult(Protocol::SecretText());
+        case 2:
+            return Answer::FromResult(Protocol::SecretText(std::u16string_view(u"Korvane-Test-1")));
+        default:
+            return Broken<std::optional<Protocol::SecretText>>();
+        }
+    }
+
+private:
+    std::uint8_t Next() noexcept {
+        const std::scoped_lock lock(mutex_);
+        return next_ < script_.size() ? script_[next_++] : 0;
+    }
+    template <typename T> static Prompts::Completion<T> Unavailable() {
+        return Prompts::Completion<T>::FromException(
+            std::make_exception_ptr(Prompts::PromptUnavailableException("The dialog thread could not start.")));
+    }
+    template <typename T> static Prompts::Completion<T> Broken() {
+        return Prompts::Completion<T>::FromException(std::make_exception_ptr(std::runtime_error("dialog failed")));
+    }
+
+    std::mutex mutex_;
+    std::span<const std::uint8_t> script_;
+    std::size_t next_ = 0;
+    Protocol::Text file_;
+};
+
+std::unique_ptr<Certificates::ICertificate> Fake(std::uint8_t number, std::optional<FakeKeyBehaviour> key,
+                                                 bool expired = false, std::optional<std::uint8_t> usage = 0x40) {
+    const auto now = std::chrono::system_clock::now();
+    const auto year = std::chrono::hours(24 * 365);
+    FakeCertificateData data{std::vector<std::uint8_t>(16U + number, number),
+                             u"Fuzz \u202E" + Protocol::Text(1, static_cast<char16_t>(u'A' + number)),
+                             u"Fuzz CA",
+                             {now - year, expired ? now - year / 2 : now + year},
+                             usage,
+                             true,
+                             key};
+    return std::make_unique<FakeCertificate>(std::move(data));
+}
+
+// The user's store: a usable certificate, the three ways its key can fail, and three the filter refuses.
+class FakeStore final : public Certificates::ICertificateSource {
+public:
+    std::vector<std::unique_ptr<Certificates::ICertificate>> GetCertificates() override {
+        std::vector<std::unique_ptr<Certificates::ICertificate>> listed;
+        listed.push_back(Fake(0, FakeKeyBehaviour::Signs));
+        listed.push_back(Fake(1, FakeKeyBehaviour::CannotOpen));
+        listed.push_back(Fake(2, FakeKeyBehaviour::PinCancelled));
+        listed.push_back(Fake(3, FakeKeyBehaviour::SignsWrongly));
+        listed.push_back(Fake(4, std::nullopt));
+        listed.push_back(Fake(5, FakeKeyBehaviour::Signs, true));
+        listed.push_back(Fake(6, FakeKeyBehaviour::Signs, false, 0x80));
+        return listed;
+    }
+};
+
+const std::set<std::string>& ErrorCodes() {
+    static const std::set<std::string> codes = {
+        "ERR_INVALID_ARGUMENT", "ERR_ORIGIN_REFUSED",     "ERR_UNKNOWN_CERTIFICATE",
+        "ERR_NO_PRIVATE_KEY",   "ERR_WRONG_PASSWORD",     "ERR_USER_CANCELLED",
+        "ERR_USER_TIMEOUT",     "ERR_NATIVE_UNAVAILABLE", "ERR_SIGNING_FAILED"};
+    return codes;
+}
+
+bool HasExactly(const Json& object, std::set<std::string> names) {
+    if (!object.is_object() || object.size() != names.size()) {
+        return false;
+    }
+    return std::ranges::all_of(object.items(), [&](const auto& item) { return names.contains(item.key()); });
+}
+
+bool IsStringMember(const Json& object, const char* name) {
+    return object.contains(name) && object[name].is_string();
+}
+
+bool IsError(const Json& answer) {
+    if (!HasExactly(answer, {"error"}) || !HasExactly(answer["error"], {"code", "message"})) {
+        return false;
+    }
+    const Json& error = answer["error"];
+    return IsStringMember(error, "code") && IsStringMember(error, "message") &&
+           ErrorCodes().contains(error["code"].get<std::string>());
+}
+
+bool IsCertificateList(const Json& answer, std::vector<std::string>& ids) {
+    if (!HasExactly(answer, {"certificates"}) || !answer["certificates"].is_array()) {
+        return false;
+    }
+    for (const Json& entry : answer["certificates"]) {
+        if (!HasExactly(entry, {"certificateId", "certificate", "source"}) || !IsStringMember(entry, "certificateId") ||
+            !IsStringMember(entry, "certificate") || !IsStringMember(entry, "source") ||
+            entry["certificateId"].get<std::string>().size() != 22 ||
+            (entry["source"] != "store" && entry["source"] != "file")) {
+            return false;
+        }
+        ids.push_back(entry["certificateId"].get<std::string>());
+    }
+    return true;
+}
+
+bool IsSignResult(const Json& answer) {
+    if (!HasExactly(answer, {"signatureAlgorithm", "signatures"}) || !answer["signatures"].is_array() ||
+        answer["signatureAlgorithm"] !=
+            Json{{"cryptoAlgorithm", "RSA"}, {"hashFunction", "SHA-256"}, {"paddingScheme", "PKCS1.5"}}) {
+        return false;
+    }
+    return std::ranges::all_of(answer["signatures"], [](const Json& entry) {
+        return HasExactly(entry, {"id", "signature"}) && IsStringMember(entry, "id") &&
+               IsStringMember(entry, "signature");
+    });
+}
+
+void Check(const Protocol::Payload& answer, std::vector<std::string>& ids) {
+    if (answer == Host::PalloxCommandProcessor::StatusResponse()) {
+        return;
+    }
+    Json parsed;
+    try {
+        parsed = Json::parse(answer.begin(), answer.end());
+    } catch (const Json::exception&) {
+        Fail("an answer that is not JSON", answer);
+    }
+    if (!IsError(parsed) && !IsCertificateList(parsed, ids) && !IsSignResult(parsed)) {
+        Fail("an answer that is no object of the protocol", answer);
+    }
+}
+
+// The payload with "@k" replaced by the k-th certificate id answered so far.
+Protocol::Payload WithIds(std::span<const std::uint8_t> payload, const std::vector<std::string>& ids) {
+    Protocol::Payload result;
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        if (payload[i] == '@' && i + 1 < payload.size() && payload[i + 1] >= '0' && payload[i + 1] <= '9' &&
+            static_cast<std::size_t>(payload[i + 1] - '0') < ids.size()) {
+            const std::string& id = ids[static_cast<std::size_t>(payload[i + 1] - '0')];
+            result.insert(result.end(), id.begin(), id.end());
+            ++i;
+        } else {
+            result.push_back(payload[i]);
+        }
+    }
+    return result;
+}
+
+const std::filesystem::path& CertificateFilePath() {
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("korvane-fuzz-" + std::to_string(getpid()) + ".p12");
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::span<const std::uint8_t> input(data, size);
+    if (input.size() < 3) {
+        return 0;
+    }
+    const std::size_t scriptLength = std::min<std::size_t>(input[0], input.size() - 1);
+    const auto script = input.subspan(1, scriptLength);
+    input = input.subspan(1 + scriptLength);
+    if (input.size() < 2) {
+        return 0;
+    }
+    const std::size_t fileLength = std::min<std::size_t>(input[0] | (std::size_t{input[1]} << 8U), input.size() - 2);
+    const auto file = input.subspan(2, fileLength);
+    input = input.subspan(2 + fileLength);
+    std::ofstream(CertificateFilePath(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    Host::PalloxOptions options(std::chrono::seconds(120),
+                                std::make_shared<Prompts::ManualTimeProvider>(std::chrono::system_clock::now()));
+    options.Log = [](const std::string& /*line*/) {
+    };
+    Host::PalloxCommandProcessor processor(
+        std::make_shared<const Host::OriginPolicy>(Host::OriginPolicy::CreateOriginPolicy(false, std::nullopt, false)),
+        std::make_shared<FakeStore>(), std::make_shared<ScriptedAnswers>(script, CertificateFilePath().u16string()),
+        std::make_shared<const Certificates::Testing::OpenSslPkcs12Platform>(), options);
+
+    std::vector<std::string> ids;
+    for (std::size_t request = 0; request < MaxRequests && !input.empty(); ++request) {
+        const auto end = std::ranges::find(input, PayloadEnd);
+        const auto payload = WithIds(input.first(static_cast<std::size_t>(end - input.begin())), ids);
+        input = input.subspan(std::min<std::size_t>(input.size(), static_cast<std::size_t>(end - input.begin()) + 1));
+        Protocol::Payload answer;
+        try {
+            answer = processor.HandleAsync(std::make_shared<const Protocol::Payload>(payload), {}).Get();
+        } catch (const std::exception& failure) {
+            Fail(std::string("a request failed instead of answering: ") + failure.what(), payload);
+        }
+        Check(answer, ids);
+    }
+    processor.Dispose();
+    return 0;
+}
