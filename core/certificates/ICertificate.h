@@ -40,11 +40,16 @@ public:
     [[nodiscard]] virtual std::span<const std::uint8_t> RawData() const noexcept = 0;
     // The SHA-256 digest of the DER encoding.
     [[nodiscard]] virtual std::array<std::uint8_t, 32> Sha256Thumbprint() const = 0;
+    // The SHA-1 digest of the DER encoding: the thumbprint by which people name a certificate of their store.
+    [[nodiscard]] virtual std::array<std::uint8_t, 20> Sha1Thumbprint() const = 0;
     // The platform's simple display form of the name (which attribute that is, is the platform's choice);
     // may be empty.
     [[nodiscard]] virtual Protocol::Text SimpleName(CertificateName name) const = 0;
     // The whole distinguished name, its relative names in reverse of their encoded order: "CN=..., O=...".
     [[nodiscard]] virtual Protocol::Text DistinguishedName(CertificateName name) const = 0;
+    // The subject's e-mail name: the first RFC 822 name of the subject alternative names, else the e-mail
+    // attribute of the subject name; empty when there is neither.
+    [[nodiscard]] virtual Protocol::Text SubjectEmailName() const = 0;
     [[nodiscard]] virtual CertificateValidity Validity() const = 0;
     // The first byte of the key-usage bit string (0 for an empty string); none without the extension.
     // Throws when the extension does not decode.

@@ -122,7 +122,8 @@ std::unique_ptr<Certificates::ICertificate> Fake(std::uint8_t number, std::optio
                              {now - year, expired ? now - year / 2 : now + year},
                              usage,
                              true,
-                             key};
+                             key,
+                             {}};
     return std::make_unique<FakeCertificate>(std::move(data));
 }
 

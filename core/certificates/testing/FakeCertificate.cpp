@@ -47,6 +47,13 @@ std::array<std::uint8_t, 32> FakeCertificate::Sha256Thumbprint() const {
     return digest;
 }
 
+std::array<std::uint8_t, 20> FakeCertificate::Sha1Thumbprint() const {
+    const auto folded = Sha256Thumbprint();
+    std::array<std::uint8_t, 20> digest{};
+    std::copy_n(folded.begin(), digest.size(), digest.begin());
+    return digest;
+}
+
 std::unique_ptr<IPrivateKey> FakeCertificate::OpenRsaPrivateKey() const {
     if (!data_.Key || !data_.Rsa) {
         return nullptr;

@@ -29,6 +29,7 @@ struct FakeCertificateData {
     std::optional<std::uint8_t> KeyUsage;
     bool Rsa = true;
     std::optional<FakeKeyBehaviour> Key;
+    Protocol::Text Email;
 };
 
 class FakeCertificate final : public ICertificate {
@@ -37,6 +38,8 @@ public:
 
     [[nodiscard]] std::span<const std::uint8_t> RawData() const noexcept override { return data_.Der; }
     [[nodiscard]] std::array<std::uint8_t, 32> Sha256Thumbprint() const override;
+    [[nodiscard]] std::array<std::uint8_t, 20> Sha1Thumbprint() const override;
+    [[nodiscard]] Protocol::Text SubjectEmailName() const override { return data_.Email; }
     [[nodiscard]] Protocol::Text SimpleName(CertificateName name) const override {
         return name == CertificateName::Subject ? data_.Subject : data_.Issuer;
     }

@@ -110,6 +110,35 @@ std::array<std::uint8_t, 32> OpenSslCertificate::Sha256Thumbprint() const {
     return digest;
 }
 
+std::array<std::uint8_t, 20> OpenSslCertificate::Sha1Thumbprint() const {
+    std::array<std::uint8_t, 20> digest{};
+    SHA1(der_.data(), der_.size(), digest.data());
+    return digest;
+}
+
+Protocol::Text OpenSslCertificate::SubjectEmailName() const {
+    auto* alternativeNames =
+        static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate_.get(), NID_subject_alt_name, nullptr, nullptr));
+    Protocol::Text email;
+    for (int index = 0; alternativeNames != nullptr && index < sk_GENERAL_NAME_num(alternativeNames); ++index) {
+        const GENERAL_NAME* name = sk_GENERAL_NAME_value(alternativeNames, index);
+        if (name->type == GEN_EMAIL) {
+            const auto* bytes = ASN1_STRING_get0_data(name->d.rfc822Name);
+            email =
+                Protocol::Utf16FromUtf8(std::string(reinterpret_cast<const char*>(bytes),
+                                                    static_cast<std::size_t>(ASN1_STRING_length(name->d.rfc822Name))));
+            break;
+        }
+    }
+    GENERAL_NAMES_free(alternativeNames);
+    if (!email.empty()) {
+        return email;
+    }
+    const X509_NAME* subject = X509_get_subject_name(certificate_.get());
+    const int index = X509_NAME_get_index_by_NID(subject, NID_pkcs9_emailAddress, -1);
+    return index >= 0 ? EntryText(X509_NAME_get_entry(subject, index)) : Protocol::Text{};
+}
+
 Protocol::Text OpenSslCertificate::SimpleName(CertificateName name) const {
     const X509_NAME* names = NameOf(certificate_.get(), name);
     for (const int nid : {NID_commonName, NID_organizationalUnitName, NID_organizationName, NID_pkcs9_emailAddress}) {

@@ -64,6 +64,19 @@ std::array<std::uint8_t, 32> CryptoApiCertificate::Sha256Thumbprint() const {
     return digest;
 }
 
+std::array<std::uint8_t, 20> CryptoApiCertificate::Sha1Thumbprint() const {
+    std::array<std::uint8_t, 20> digest{};
+    DWORD size = digest.size();
+    ThrowLastErrorIf(CertGetCertificateContextProperty(context_.get(), CERT_SHA1_HASH_PROP_ID, digest.data(), &size) ==
+                         FALSE,
+                     "CertGetCertificateContextProperty");
+    return digest;
+}
+
+Core::Protocol::Text CryptoApiCertificate::SubjectEmailName() const {
+    return NameString(context_.get(), CERT_NAME_EMAIL_TYPE, 0, nullptr);
+}
+
 Core::Protocol::Text CryptoApiCertificate::SimpleName(CertificateName name) const {
     return NameString(context_.get(), CERT_NAME_SIMPLE_DISPLAY_TYPE, NameFlags(name), nullptr);
 }

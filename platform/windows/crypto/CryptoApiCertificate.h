@@ -30,6 +30,8 @@ public:
 
     [[nodiscard]] std::span<const std::uint8_t> RawData() const noexcept override;
     [[nodiscard]] std::array<std::uint8_t, 32> Sha256Thumbprint() const override;
+    [[nodiscard]] std::array<std::uint8_t, 20> Sha1Thumbprint() const override;
+    [[nodiscard]] Core::Protocol::Text SubjectEmailName() const override;
     [[nodiscard]] Core::Protocol::Text SimpleName(Core::Certificates::CertificateName name) const override;
     [[nodiscard]] Core::Protocol::Text DistinguishedName(Core::Certificates::CertificateName name) const override;
     [[nodiscard]] Core::Certificates::CertificateValidity Validity() const override;
