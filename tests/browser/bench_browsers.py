@@ -40,7 +40,9 @@ def stop_wineserver():
 
 
 def start_wineserver():
-    """Warm: a persistent wineserver with Wine's own processes up, detached from any pipe."""
+    """Warm: a persistent wineserver with Wine's own processes up, detached from any pipe. The one a cold
+    host brought up is ended first: it lingers only briefly and holds that host's pipes to the browser."""
+    stop_wineserver()
     quiet(["wineserver", "-p"])
     quiet([WINE, "cmd", "/c", "exit"])
 

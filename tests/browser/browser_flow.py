@@ -36,11 +36,9 @@ LONG_STRING, KEPT_START = 48, 24
 
 def options():
     parser = argparse.ArgumentParser()
-    for name in ("wine-run", "exe", "store-ids-exe", "answerer", "seeder", "launcher", "probe", "fixtures",
-                 "production-origin", "host-version", "echo-host", "run-folder", "screenshot"):
+    for name in ("wine-run", "exe", "answerer", "seeder", "launcher", "fixtures", "production-origin",
+                 "host-version", "echo-host", "run-folder", "screenshot"):
         parser.add_argument("--" + name)
-    parser.add_argument("--chrome-store-id", default="")
-    parser.add_argument("--edge-store-id", default="")
     parser.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
     parser.add_argument("--scenario", choices=("flow", "refused", "close-tab", "not-allowed"), default="flow")
     parser.add_argument("--headed", action="store_true", help="a browser window on the display, not headless")

@@ -98,6 +98,7 @@ class BrowserRun:
         os.makedirs(folder)
         self.origins = [opts.production_origin, OTHER_ORIGIN]
         self.tag = uuid.uuid4().hex
+        browsers.keep_display_authority()
         self.browser = browsers.BROWSERS[browser_name](os.path.join(folder, browser_name), self.origins)
         self.host = browsers.HostWrapper(folder, "korvane-host.sh", opts.exe, self.tag, launcher)
         manifests_folder = os.path.join(folder, "product-manifests")

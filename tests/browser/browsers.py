@@ -14,7 +14,9 @@ EXTENSION_SOURCE = os.path.join(HERE, "extension")
 HOST_NAME = "pt.korvane.pallox"
 WINE = "/usr/lib/wine/wine64"
 # What the Wine processes started by the browser need from the session.
-WINE_ENVIRONMENT = ("WINEPREFIX", "WINEDEBUG", "WINEARCH", "WINEDLLOVERRIDES", "DISPLAY")
+WINE_ENVIRONMENT = ("WINEPREFIX", "WINEDEBUG", "WINEARCH", "WINEDLLOVERRIDES", "DISPLAY", "XAUTHORITY")
+# The longest one of the set-up's programs (openssl, certutil, the product's manifests) may take.
+SETUP_STEP_BOUND = 120
 
 
 def windows_path(path):
@@ -22,7 +24,16 @@ def windows_path(path):
 
 
 def run(command, **options):
-    return subprocess.run(command, check=True, stdin=subprocess.DEVNULL, capture_output=True, **options)
+    return subprocess.run(command, check=True, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=SETUP_STEP_BOUND, **options)
+
+
+def keep_display_authority():
+    """The browsers run with a private HOME: the cookie of a display that asks for one, in the user's own
+    ~/.Xauthority, is named explicitly, so the browser and the host's dialogs still reach that display."""
+    default = os.path.expanduser("~/.Xauthority")
+    if "XAUTHORITY" not in os.environ and os.path.isfile(default):
+        os.environ["XAUTHORITY"] = default
 
 
 def host_names(origins):
