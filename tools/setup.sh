@@ -8,6 +8,7 @@ packages=(
   wine wine64 xvfb x11-utils libz-mingw-w64-dev nlohmann-json3-dev googletest
   zlib1g-dev libbrotli-dev dpkg-dev
   openssl libssl-dev libnss3-tools python3 python3-cryptography python3-brotli imagemagick xdotool wixl tmux
+  chromium firefox-esr fonts-dejavu-core iproute2 util-linux
 )
 
 missing=()
