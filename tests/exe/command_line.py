@@ -169,6 +169,10 @@ def list_file_cases(opts, folder):
          "Ficheiro " + p12("password.p12") + ":\r\n" + signer, "", 0),
         (["list", "--all", "--p12=" + p12("password.p12"), "--password-file=" + utf16],
          "Ficheiro " + p12("password.p12") + ":\r\n" + signer, "", 0),
+        # The platform attaches the file's key to the intermediate too; the leaf is the certificate it belongs to.
+        (["list", "--p12", p12("chain.p12"), "--password-file", p12("password.txt")],
+         "Ficheiro " + p12("chain.p12") + ":\r\n" +
+         listed_line(opts, "chain-leaf", "aceite", "Korvane Chain Signer", "Korvane Test Intermediate"), "", 0),
         (["list", "--p12", p12("no-password.p12")], "Ficheiro " + p12("no-password.p12") + ":\r\n" + signer, "", 0),
         (["list", "--p12", p12("password.p12")], "", usage_error("sem password: use --password-file"), 2),
         (["list", "--p12", p12("password.p12"), "--password-file", wrong], "",
