@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/CliApp.h"
+#include "app/CliCommands.h"
 #include "app/CliFailureReport.h"
 #include "app/CommandWords.h"
 #include "app/NativeMessagingComposition.h"
@@ -24,6 +25,9 @@ namespace {
 // reports each of them as unavailable.
 Cli::CommandHandlers Handlers() {
     Cli::CommandHandlers handlers;
+    handlers.List = [](const auto& args, auto& out) {
+        return Cli::CliCommands::List(args, out);
+    };
     handlers.Install = &Registration::CliCommands::Install;
     handlers.Manifests = &Registration::CliCommands::Manifests;
     handlers.HasTaskDialog = &Platform::Windows::WindowsUserPrompts::HasTaskDialog;

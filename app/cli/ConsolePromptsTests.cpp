@@ -1,5 +1,6 @@
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/HiddenInput.h"
+#include "app/cli/testing/ScriptedConsole.h"
 #include "app/cli/testing/StringTextWriter.h"
 #include "core/prompts/Interaction.h"
 #include "core/prompts/NoSigningActivity.h"
@@ -17,6 +18,7 @@ namespace {
 using Core::Prompts::PromptTexts;
 using Core::Prompts::SignConfirmationRequest;
 using Core::Protocol::Text;
+using Testing::ScriptedConsole;
 using Testing::StringTextWriter;
 
 constexpr std::uint16_t LeftArrow = 0x25;
@@ -25,59 +27,6 @@ constexpr std::uint16_t F1 = 0x70;
 ConsoleKey Typed(char16_t character) {
     return {0x41, character};
 }
-
-// A console with scripted keys and lines that records what reaches standard error and whether the keys
-// were read with echo off.
-class ScriptedConsole final : public IConsole {
-public:
-    bool Redirected = false;
-    std::deque<std::optional<ConsoleKey>> Keys;
-    std::deque<std::optional<Text>> Lines;
-    Text Error;
-    int HiddenSessions = 0;
-    bool HiddenSessionOpen = false;
-    int LinesRead = 0;
-    // Runs while a line is being typed.
-    std::function<void()> WhileTyping;
-
-    bool InputIsRedirected() override { return Redirected; }
-    void WriteError(Core::Protocol::TextView text) override { Error += text; }
-    std::unique_ptr<IConsoleKeys> BeginHiddenInput() override {
-        ++HiddenSessions;
-        return std::make_unique<Keyboard>(*this);
-    }
-    std::optional<Text> ReadLine() override {
-        ++LinesRead;
-        if (WhileTyping) {
-            WhileTyping();
-        }
-        if (Lines.empty()) {
-            return std::nullopt;
-        }
-        auto line = Lines.front();
-        Lines.pop_front();
-        return line;
-    }
-
-private:
-    class Keyboard final : public IConsoleKeys {
-    public:
-        explicit Keyboard(ScriptedConsole& console) : console_(console) { console_.HiddenSessionOpen = true; }
-        ~Keyboard() override { console_.HiddenSessionOpen = false; }
-        std::optional<ConsoleKey> ReadKey() override {
-            EXPECT_TRUE(console_.HiddenSessionOpen);
-            if (console_.Keys.empty()) {
-                return std::nullopt;
-            }
-            auto key = console_.Keys.front();
-            console_.Keys.pop_front();
-            return key;
-        }
-
-    private:
-        ScriptedConsole& console_;
-    };
-};
 
 std::optional<Text> Collected(std::optional<Core::Protocol::SecretText> secret) {
     if (!secret) {
