@@ -29,11 +29,12 @@ namespace Certificates = Core::Certificates::Testing;
 constexpr std::uint8_t NonRepudiation = 0x40;
 constexpr std::uint8_t DigitalSignatureOnly = 0x80;
 
-std::chrono::system_clock::time_point Utc(std::chrono::year_month_day date, std::chrono::minutes time = 0min) {
+constexpr std::chrono::system_clock::time_point Utc(std::chrono::year_month_day date,
+                                                    std::chrono::minutes time = 0min) {
     return std::chrono::sys_days(date) + time;
 }
 
-const auto Now = Utc(2026y / 6 / 15);
+constexpr auto Now = Utc(2026y / 6 / 15);
 
 // A certificate valid from 2025 until 31 December 2030 at 23:30 UTC: a machine east of Greenwich already
 // lives in 2031 then.

@@ -19,7 +19,6 @@ namespace Korvane::Pallox::Cli {
 namespace {
 
 using Core::Certificates::CertificateOrigin;
-using Core::Certificates::ICertificate;
 using Core::Certificates::IPkcs12Platform;
 using Core::Certificates::Pkcs12LoadResult;
 using Core::Certificates::Pkcs12LoadStatus;

@@ -53,7 +53,7 @@ public:
     }
 
     [[nodiscard]] std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
-        const auto file = path_ / name;
+        auto file = path_ / name;
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }

@@ -1,8 +1,13 @@
 """korvane-pallox.exe as a person or a script starts it: the mode choice, version, help and the usage
 errors, compared byte for byte (standard output, standard error, exit code)."""
+import hashlib
+import itertools
+import os
+import subprocess
 import sys
+import tempfile
 
-from korvane_exe import Checks, Host, Wine, options, request, status_payload
+from korvane_exe import Checks, Host, SeededCertificate, Wine, options, request, status_payload, windows_path
 
 USAGE_HINT = "Use «korvane-pallox help».\r\n"
 MISSING_IDS = ("o canal de produção precisa dos IDs das extensões publicadas: compile com "
@@ -109,6 +114,78 @@ def run_commands(wine, checks, cases):
             checks.equal(label + ": standard error", actual[2], err.encode())
 
 
+FIXTURE_PASSWORD = "Korvane-Test-1"
+STORE_HEADER = "Loja do Windows (CurrentUser\\My):\r\n"
+
+
+def listed_line(opts, fixture, label, subject, issuer):
+    """The list command's line for a fixture certificate: its expiry date in UTC and SHA-1 thumbprint."""
+    der_path = os.path.join(opts.fixtures, fixture + ".der")
+    with open(der_path, "rb") as f:
+        thumbprint = hashlib.sha1(f.read()).hexdigest().upper()
+    end = subprocess.run(["openssl", "x509", "-inform", "DER", "-in", der_path, "-noout", "-enddate", "-dateopt",
+                          "iso_8601"], check=True, capture_output=True, text=True).stdout
+    date = end.strip().split("=", 1)[1][:10]
+    return f"  [{label}] {subject} | emitido por {issuer} | válido até {date} | {thumbprint}\r\n"
+
+
+def list_store_cases(opts, checks, wine):
+    """list and list --all over a store seeded with a signer (with its key) and the CA (without one)."""
+    signer = listed_line(opts, "rsa-nonrep", "aceite", "Korvane Test Signer", "Korvane Test CA")
+    ca = listed_line(opts, "ca", "recusado: sem chave privada", "Korvane Test CA", "Korvane Test CA")
+    count = "1 certificado(s) aceite(s).\r\n"
+    with SeededCertificate(wine, opts, os.path.join(opts.fixtures, "password.p12"), FIXTURE_PASSWORD), \
+            SeededCertificate(wine, opts, os.path.join(opts.fixtures, "ca.der")):
+        for args, lines in ((["list"], [[signer]]),
+                            (["list", "--password-file", "Z:\\nonexistent.txt"], [[signer]]),
+                            (["list", "--all"], [list(order) for order in itertools.permutations([signer, ca])])):
+            label = " ".join(args)
+            with checks.case(label):
+                code, out, err = wine.run(opts.exe, args)
+                checks.equal(label + ": exit code", code, 0)
+                # The store's order is the platform's.
+                expected = [(STORE_HEADER + "".join(order) + count).encode() for order in lines]
+                checks.true(label + ": standard output", out in expected, repr(out))
+                checks.equal(label + ": standard error", err, b"")
+
+
+def list_file_cases(opts, folder):
+    """(args, standard output, standard error, exit code) of list --p12, every one with redirected input."""
+    def p12(name):
+        return windows_path(os.path.join(opts.fixtures, name))
+
+    def password_file(name, data):
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return windows_path(path)
+
+    signer = listed_line(opts, "rsa-nonrep", "aceite", "Korvane Test Signer", "Korvane Test CA")
+    utf16 = password_file("utf16.txt", b"\xff\xfe" + (FIXTURE_PASSWORD + "\r\n").encode("utf-16-le"))
+    wrong = password_file("wrong.txt", b"Korvane-Test-1 \r\n")
+    missing = windows_path(os.path.join(folder, "missing.txt"))
+    return [
+        (["list", "--p12", p12("password.p12"), "--password-file", p12("password.txt")],
+         "Ficheiro " + p12("password.p12") + ":\r\n" + signer, "", 0),
+        (["list", "--all", "--p12=" + p12("password.p12"), "--password-file=" + utf16],
+         "Ficheiro " + p12("password.p12") + ":\r\n" + signer, "", 0),
+        (["list", "--p12", p12("no-password.p12")], "Ficheiro " + p12("no-password.p12") + ":\r\n" + signer, "", 0),
+        (["list", "--p12", p12("password.p12")], "", usage_error("sem password: use --password-file"), 2),
+        (["list", "--p12", p12("password.p12"), "--password-file", wrong], "",
+         "ERRO: ERR_WRONG_PASSWORD: password errada\r\n", 1),
+        (["list", "--p12", p12("rsa-nonrep.der")], "",
+         "ERRO: ERR_INVALID_ARGUMENT: The file is not a PKCS#12 certificate file.\r\n", 1),
+        (["list", "--p12"], "", usage_error("--p12 precisa de um valor"), 2),
+        (["list", "--verbose"], "", usage_error("opção desconhecida: --verbose"), 2),
+    ]
+
+
+def run_list(wine, opts, checks):
+    list_store_cases(opts, checks, wine)
+    with tempfile.TemporaryDirectory(prefix="korvane-list-") as folder:
+        run_commands(wine, checks, [(opts.exe, *case) for case in list_file_cases(opts, folder)])
+
+
 def host_mode_starts(wine, opts, checks, args):
     """The first argument is no command word: the host announces itself, answers, and ends with its input."""
     label = "host mode for " + (" ".join(args) if args else "(no argument)")
@@ -143,6 +220,8 @@ def main():
         run_commands(wine, checks, command_cases(opts))
     if opts.scenario in ("all", "store-ids"):
         run_commands(wine, checks, store_ids_cases(opts))
+    if opts.scenario in ("all", "list"):
+        run_list(wine, opts, checks)
     if opts.scenario in ("all", "mode-choice"):
         for args in MODE_CHOICE:
             host_mode_starts(wine, opts, checks, args)

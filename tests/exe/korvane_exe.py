@@ -244,12 +244,14 @@ class Helper:
 class SeededCertificate:
     """A certificate in the prefix's personal store while the block runs."""
 
-    def __init__(self, wine, opts, pfx, password):
+    def __init__(self, wine, opts, pfx, password=None):
+        """A PKCS#12 file's key-bearing certificate with its password; a DER certificate without one."""
         self.wine, self.opts, self.pfx, self.password = wine, opts, pfx, password
         self._seeded = threading.Event()
 
     def __enter__(self):
-        self.child = self.wine.start(self.opts.seeder, [windows_path(self.pfx), self.password],
+        arguments = [windows_path(self.pfx)] + ([self.password] if self.password is not None else [])
+        self.child = self.wine.start(self.opts.seeder, arguments,
                                      lambda data: self._seeded.set() if b"seeded" in data else None)
         if not self._seeded.wait(EXIT_BOUND):
             self.child.close_input()
