@@ -109,7 +109,7 @@ protected:
     std::unique_ptr<Cli::Testing::StringTextWriter> out_ = std::make_unique<Cli::Testing::StringTextWriter>();
 
     // The store holds the signer, the chain engine finds its issuer above it.
-    int Run(std::vector<Text> args) {
+    int Run(const std::vector<Text>& args) {
         platform_.Store.clear();
         platform_.Store.push_back(std::make_unique<FakeCertificate>(signer_.Leaf));
         platform_.ChainFound.clear();
@@ -142,7 +142,7 @@ protected:
         exchange.AnswerJson(200, R"({"success":true})");
     }
 
-    std::string Written() const { return Utf8(out_->Written()); }
+    [[nodiscard]] std::string Written() const { return Utf8(out_->Written()); }
 };
 
 std::string BodyOf(const HttpRequest& request) {
@@ -164,7 +164,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 TEST_F(SignCommandTest, SignsAWholeDocumentWithTheExactLinesRequestsAndBodies) {
     AnswerWholeJob();
-    platform_.ScriptedInput.Lines.push_back(u" s ");
+    platform_.ScriptedInput.Lines.emplace_back(u" s ");
     ASSERT_EQ(Run(StoreArgs({u"--full-chain"})), 0);
 
     const auto sent = Sent();
@@ -494,7 +494,7 @@ TEST_F(SignCommandTest, TheCoreDecidesOnIdsDeclinesAndLanguage) {
     transports_.Exchange->AnswerJson(200, "{}");
     transports_.Exchange->AnswerJson(
         200, AwaitingAnswer(R"([{"uniqueId":"a","digestInfoBase64":")" + DigestInfoBase64(4) + R"("}])", ""));
-    platform_.ScriptedInput.Lines.push_back(u"n");
+    platform_.ScriptedInput.Lines.emplace_back(u"n");
     EXPECT_THROW((void)Run(StoreArgs({u"--lang", u"EN"})), Core::Protocol::PalloxException);
     EXPECT_EQ(Sent().size(), 3U);
     const std::string written = Written();

@@ -149,7 +149,7 @@ void SignFlow::TakeDigestInfos() {
     }
     for (const JsonNode& element : elements) {
         const auto hash = HashOfDigestInfo(SignApi::Str(&element, u"digestInfoBase64").value_or(Text()));
-        hashes_.push_back(
+        hashes_.emplace_back(
             Core::Protocol::HashToSign{SignApi::Str(&element, u"uniqueId"), Core::Signing::EncodeBase64(hash)});
     }
     context_.Output.WriteLine(u"    " + Decimal(static_cast<std::int64_t>(hashes_.size())) +
