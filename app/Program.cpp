@@ -5,12 +5,18 @@
 #include "app/CliFailureReport.h"
 #include "app/CommandWords.h"
 #include "app/NativeMessagingComposition.h"
+#include "app/cli/windows/ProcessConsole.h"
 #include "app/cli/windows/StandardTextWriter.h"
+#include "app/cli/windows/WindowsCliCertificatePlatform.h"
 #include "core/host/FailureDescription.h"
 #include "core/host/PalloxOptions.h"
+#include "core/prompts/SystemTimeProvider.h"
 #include "platform/windows/WindowsUserPrompts.h"
 #include "platform/windows/console/ProcessEnd.h"
+#include "platform/windows/http/WinHttpTransport.h"
 #include "registration/CliCommands.h"
+#include "remote/Environment.h"
+#include "remote/SignCommand.h"
 
 #include <windows.h>
 
@@ -21,12 +27,19 @@ namespace Korvane::Pallox::App {
 
 namespace {
 
-// The commands of the other rooms plug in here as they are built. Until list and sign are, the dispatcher
-// reports each of them as unavailable.
+// The commands of the other rooms, with the Windows pieces they run on.
 Cli::CommandHandlers Handlers() {
     Cli::CommandHandlers handlers;
     handlers.List = [](const auto& args, auto& out) {
         return Cli::CliCommands::List(args, out);
+    };
+    handlers.Sign = [](const auto& args, auto& out, std::stop_token stop) {
+        Cli::WindowsCliCertificatePlatform certificates;
+        const Platform::Windows::Http::WinHttpTransportFactory transports;
+        return Remote::SignCommand::RunAsync(args, out, std::move(stop),
+                                             {certificates, Cli::ProcessConsole(), transports,
+                                              Core::Prompts::SystemTimeProvider::Shared(),
+                                              &Remote::EnvironmentVariable});
     };
     handlers.Install = &Registration::CliCommands::Install;
     handlers.Manifests = &Registration::CliCommands::Manifests;

@@ -1,5 +1,7 @@
 #include "remote/BaseAddress.h"
 
+#include "remote/PercentEncoding.h"
+
 #include <string_view>
 
 namespace Korvane::Pallox::Remote {
@@ -30,25 +32,8 @@ std::string RemoveDotSegments(std::string_view input) {
 // The characters of a path that go on the request line as they are: unreserved, sub-delimiters, ":",
 // "@", "/" and the "%" of an existing escape.
 bool IsPathByte(unsigned char byte) noexcept {
-    constexpr std::string_view Allowed = "-._~!$&'()*+,;=:@/%";
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-           Allowed.find(static_cast<char>(byte)) != std::string_view::npos;
-}
-
-std::string EscapePath(std::string_view utf8) {
-    constexpr std::string_view HexDigits = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsPathByte(byte)) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += HexDigits[byte >> 4U];
-            escaped += HexDigits[byte & 0xFU];
-        }
-    }
-    return escaped;
+    constexpr std::string_view Allowed = "!$&'()*+,;=:@/%";
+    return IsUnreservedByte(byte) || Allowed.find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
 } // namespace
@@ -61,7 +46,7 @@ std::string ResolveRequestPath(const BaseAddress& base, Core::Protocol::TextView
         const std::string basePath = Core::Protocol::Utf8FromUtf16(base.Path.empty() ? u"/" : base.Path);
         merged = basePath.substr(0, basePath.rfind('/') + 1) + Core::Protocol::Utf8FromUtf16(path);
     }
-    return EscapePath(RemoveDotSegments(merged));
+    return PercentEncode(RemoveDotSegments(merged), IsPathByte);
 }
 
 } // namespace Korvane::Pallox::Remote

@@ -76,6 +76,14 @@ def offered_encodings(accept_encoding):
     return [part.split(";")[0].strip().lower() for part in (accept_encoding or "").split(",") if part.strip()]
 
 
+class RawJson(str):
+    """An answer's JSON text, sent as it is written."""
+
+
+def json_bytes(answer):
+    return answer.encode("utf-8") if isinstance(answer, RawJson) else json.dumps(answer).encode("utf-8")
+
+
 class State:
     """Everything the double holds; one lock guards it."""
 
@@ -121,8 +129,10 @@ class Api:
         self.state = state
 
     def add_document(self, spec):
-        """spec: documentId, signCode, result (the document object), contentBase64, hashCount,
-        signatureName, pollsBeforeAwaiting, outcome ("complete"|"fail"|"never"), pollsBeforeCompleted."""
+        """spec: documentId, signCode, result (the document object) or resultJson (its JSON text, sent as
+        written, so that numbers keep their form), contentBase64, hashCount or hashesToSign (sent as given
+        instead of the computed ones), signatureName, pollsBeforeAwaiting, outcome
+        ("complete"|"fail"|"never"), pollsBeforeCompleted."""
         with self.state.lock:
             self.state.documents[str(spec["documentId"])] = spec
 
@@ -145,6 +155,8 @@ class Api:
             spec = self.state.documents.get(params.get("documentId", [""])[0])
         if spec is None or params.get("signCode", [""])[0] != spec["signCode"]:
             return 404, {"success": False, "errorCode": "DocumentNotFound"}
+        if "resultJson" in spec:
+            return 200, RawJson('{"success":true,"result":' + spec["resultJson"] + "}")
         return 200, {"success": True, "result": spec["result"]}
 
     def initiate(self, body):
@@ -156,7 +168,7 @@ class Api:
                 return 400, {"success": False, "errorCode": "InvalidInitiate"}
             leaf = x509.load_der_x509_certificate(base64.b64decode(chain[0]))
             content = base64.b64decode(spec.get("contentBase64", ""))
-            hashes_to_sign = [
+            hashes_to_sign = spec.get("hashesToSign") or [
                 {"uniqueId": "h%d" % index, "digestInfoBase64": base64.b64encode(
                     digest_info(content + (b"#%d" % index if index else b""))).decode("ascii")}
                 for index in range(spec.get("hashCount", 1))
@@ -271,8 +283,7 @@ def make_handler(server_name, state, api):
                                 override.get("encoding", state.encoding), override.get("headers"))
                     return
                 status, answer = api.handle(self.command, split.path, split.query, self.headers, body)
-                self.answer(status, json.dumps(answer).encode("utf-8"), "application/json; charset=utf-8",
-                            state.encoding)
+                self.answer(status, json_bytes(answer), "application/json; charset=utf-8", state.encoding)
             except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
                 self.close_connection = True
 

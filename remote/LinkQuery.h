@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/protocol/Text.h"
+
+#include <optional>
+
+namespace Korvane::Pallox::Remote {
+
+// The value of one name in an invitation link's query (without its "?"): pairs split at "&", each at its
+// first "=", both sides percent-decoded as UTF-8 with "+" as a blank; names compared without regard to
+// ASCII letter case; a name given several times gives its values joined by ",". None when it is absent.
+[[nodiscard]] std::optional<Core::Protocol::Text> LinkQueryValue(Core::Protocol::TextView query,
+                                                                 Core::Protocol::TextView name);
+
+} // namespace Korvane::Pallox::Remote

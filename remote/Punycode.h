@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/protocol/Text.h"
+
+#include <string>
+
+namespace Korvane::Pallox::Remote {
+
+// The ASCII form of a host name: every label with a character beyond ASCII becomes "xn--" and its
+// RFC 3492 encoding; ASCII letters are lower-cased. Labels are separated by ".".
+[[nodiscard]] std::string AsciiHostName(Core::Protocol::TextView host);
+
+} // namespace Korvane::Pallox::Remote

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/cli/CliCertificate.h"
+#include "app/cli/IConsole.h"
+#include "app/cli/ITextWriter.h"
+#include "core/prompts/TimeProvider.h"
+#include "core/protocol/Messages.h"
+#include "core/protocol/Text.h"
+#include "remote/JsonNode.h"
+#include "remote/SignApi.h"
+#include "remote/SignOptions.h"
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace Korvane::Pallox::Remote {
+
+// What the set-up of the sign command hands to its seven steps.
+struct SignFlowContext {
+    Cli::ITextWriter& Output;
+    Cli::IConsole& Console;
+    SignApi& Api;
+    const Cli::CliCertificate& Signer;
+    const SignOptions& Options;
+    // Base64 of the DER encoding of every certificate of the signer's chain, leaf first.
+    std::vector<Core::Protocol::Text> ChainTexts;
+    std::vector<Core::Protocol::Text> CertificateEmails;
+    // The origin the confirmation names: the base address's scheme and authority, no user information.
+    Core::Protocol::Text AuthorityText;
+    std::shared_ptr<Core::Prompts::TimeProvider> Clock;
+    std::stop_token Stop;
+};
+
+// The remote signing of one document: read the invitation, start the job, take the DigestInfo values,
+// confirm and sign on this computer, send the signatures, wait for completion and submit the fields.
+// Each step is announced on the output; the first failure ends the run, and nothing sent is withdrawn.
+class SignFlow {
+public:
+    explicit SignFlow(SignFlowContext context) : context_(std::move(context)) {}
+
+    void Run();
+
+private:
+    // Gives false when the check flag ends the flow after the reading.
+    [[nodiscard]] bool ReadInvitation();
+    void StartJob();
+    void TakeDigestInfos();
+    void ConfirmAndSign();
+    void SendSignatures();
+    void AwaitCompletion();
+    void SubmitFields();
+
+    SignFlowContext context_;
+    std::optional<JsonNode> documentAnswer_;
+    const JsonNode* document_ = nullptr;
+    const JsonNode* recipient_ = nullptr;
+    std::vector<JsonNode> zones_;
+    Core::Protocol::Text documentName_;
+    Core::Protocol::Text jobId_;
+    std::optional<JsonNode> signatureName_;
+    std::vector<std::optional<Core::Protocol::HashToSign>> hashes_;
+    Core::Protocol::SignResult signatures_;
+    std::optional<JsonNode> completedStatus_;
+};
+
+} // namespace Korvane::Pallox::Remote

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/protocol/Messages.h"
+#include "core/protocol/Text.h"
+#include "remote/JsonNode.h"
+
+#include <optional>
+#include <vector>
+
+namespace Korvane::Pallox::Remote {
+
+// The bodies the sign command sends, members in their order. Values copied from the server's answers go
+// back as the server wrote them; an absent one is JSON null, so that every member is always there.
+class SignRequestBodies {
+public:
+    using Text = Core::Protocol::Text;
+
+    // The job with the signer's chain (leaf first) and the one document with the first zone's place.
+    [[nodiscard]] static JsonNode Initiate(const Text& jobId, const Text& signCode, const std::vector<Text>& chainTexts,
+                                           const JsonNode* document, const Text& documentName,
+                                           const JsonNode* firstZone);
+
+    // The signatures in the result's order, with the signature name of the awaited status.
+    [[nodiscard]] static JsonNode Confirm(const Text& signCode, const std::optional<JsonNode>& signatureName,
+                                          const Core::Protocol::SignResult& result);
+
+    // The recipient's zones as the server described them; an absent "value" is "" and an absent
+    // "signaturesUrl" of the completed status is [].
+    [[nodiscard]] static JsonNode Submit(const JsonNode* recipient, const std::vector<JsonNode>& zones,
+                                         const JsonNode* completedStatus);
+};
+
+} // namespace Korvane::Pallox::Remote
