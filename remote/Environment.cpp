@@ -1,6 +1,6 @@
 #include "remote/Environment.h"
 
-#include "remote/LossyUtf8.h"
+#include "core/protocol/LossyUtf8.h"
 
 #include <cstdlib>
 
@@ -20,7 +20,7 @@ std::optional<Core::Protocol::Text> EnvironmentVariable(const Core::Protocol::Te
     if (value == nullptr) {
         return std::nullopt;
     }
-    return DecodeUtf8Lossy(value);
+    return Core::Protocol::DecodeUtf8Lossy(value);
 #endif
 }
 

@@ -1,6 +1,6 @@
 #include "remote/PercentEncoding.h"
 
-#include "remote/LossyUtf8.h"
+#include "core/protocol/LossyUtf8.h"
 
 #include <optional>
 
@@ -67,7 +67,7 @@ Core::Protocol::Text PercentDecodeUtf8(Core::Protocol::TextView text, bool plusA
         }
         bytes += c;
     }
-    return DecodeUtf8Lossy(bytes);
+    return Core::Protocol::DecodeUtf8Lossy(bytes);
 }
 
 } // namespace Korvane::Pallox::Remote

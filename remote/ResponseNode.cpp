@@ -1,8 +1,8 @@
 #include "remote/ResponseNode.h"
 
+#include "core/protocol/LossyUtf8.h"
 #include "core/protocol/UnicodeWhiteSpace.h"
 #include "remote/JsonNodeParser.h"
-#include "remote/LossyUtf8.h"
 
 namespace Korvane::Pallox::Remote {
 
@@ -28,7 +28,7 @@ std::optional<JsonNode> ReadResponseNode(std::string_view body) {
     if (body.starts_with(Utf8ByteOrderMark)) {
         body.remove_prefix(Utf8ByteOrderMark.size());
     }
-    Core::Protocol::Text text = DecodeUtf8Lossy(body);
+    Core::Protocol::Text text = Core::Protocol::DecodeUtf8Lossy(body);
     if (Core::Protocol::IsOnlyWhiteSpace(text)) {
         return std::nullopt;
     }

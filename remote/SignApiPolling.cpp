@@ -15,16 +15,6 @@ using Core::Protocol::Text;
 using Core::Protocol::TextView;
 using Core::Protocol::Utf8FromUtf16;
 
-char16_t AsciiUpper(char16_t unit) noexcept {
-    return unit >= u'a' && unit <= u'z' ? unit - u'a' + u'A' : unit;
-}
-
-bool EqualsIgnoringCase(TextView left, TextView right) noexcept {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char16_t a, char16_t b) { return AsciiUpper(a) == AsciiUpper(b); });
-}
-
 std::string TextOr(const std::optional<Text>& text) {
     return text ? Utf8FromUtf16(*text) : std::string();
 }
@@ -50,10 +40,10 @@ JsonNode SignApi::PollAsync(const Text& jobId, const Text& expectedStatus, std::
                          {{u"signCode", signCode_}}, std::nullopt, {}, stop);
         const JsonNode* status = last ? &*last : nullptr;
         if (const std::optional<Text> state = Str(status, u"status")) {
-            if (EqualsIgnoringCase(*state, expectedStatus)) {
+            if (Core::Protocol::EqualsIgnoringAsciiCase(*state, expectedStatus)) {
                 return std::move(*last);
             }
-            if (EqualsIgnoringCase(*state, u"failed")) {
+            if (Core::Protocol::EqualsIgnoringAsciiCase(*state, u"failed")) {
                 throw SignApiException("o job falhou: error=" + TextOr(Str(status, u"error")) +
                                        " errorCode=" + TextOr(Str(status, u"errorCode")));
             }

@@ -38,16 +38,6 @@ std::vector<JsonNode> ArrayMember(const JsonNode* parent, TextView name) {
     return member != nullptr && member->IsArray() ? member->Elements() : std::vector<JsonNode>();
 }
 
-char16_t FoldAscii(char16_t c) noexcept {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-bool EqualsIgnoringCase(TextView left, TextView right) noexcept {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char16_t a, char16_t b) { return FoldAscii(a) == FoldAscii(b); });
-}
-
 // The hash inside one "digestInfoBase64" text; not base64 is a FormatException, anything but a SHA-256
 // DigestInfo the refusal that names the decoded length.
 Core::Signing::Sha256Hash HashOfDigestInfo(TextView base64) {
@@ -116,7 +106,7 @@ bool SignFlow::ReadInvitation() {
                   u" | zonas=" + Decimal(static_cast<std::int64_t>(zones_.size())));
     const auto& emails = context_.CertificateEmails;
     if (!emails.empty() && email && std::none_of(emails.begin(), emails.end(), [&](const Text& certificateEmail) {
-            return EqualsIgnoringCase(certificateEmail, *email);
+            return Core::Protocol::EqualsIgnoringAsciiCase(certificateEmail, *email);
         })) {
         out.WriteLine(u"    AVISO: o email do certificado não é o do destinatário — o servidor vai recusar "
                       u"(EmailMismatch).");

@@ -1,6 +1,7 @@
 #include "app/cli/PasswordFileText.h"
 
 #include "core/certificates/WipedBuffer.h"
+#include "core/protocol/LossyUtf8.h"
 
 #include <algorithm>
 #include <array>
@@ -46,57 +47,12 @@ private:
     std::size_t size_ = 0;
 };
 
-bool IsContinuation(std::uint8_t byte) noexcept {
-    return (byte & 0xC0U) == 0x80U;
-}
-
-// One UTF-8 sequence at the front of bytes: its code point and length, or U+FFFD over the bytes that
-// cannot start or continue a well-formed sequence.
-std::size_t DecodeUtf8Sequence(std::span<const std::uint8_t> bytes, char32_t& codePoint) noexcept {
-    const std::uint8_t lead = bytes[0];
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80U) {
-        codePoint = lead;
-        return 1;
-    }
-    if ((lead & 0xE0U) == 0xC0U) {
-        length = 2;
-        value = lead & 0x1FU;
-        minimum = 0x80;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-        length = 3;
-        value = lead & 0x0FU;
-        minimum = 0x800;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-        length = 4;
-        value = lead & 0x07U;
-        minimum = 0x10000;
-    } else {
-        codePoint = Replacement;
-        return 1;
-    }
-    std::size_t index = 1;
-    for (; index < length; ++index) {
-        if (index >= bytes.size() || !IsContinuation(bytes[index])) {
-            codePoint = Replacement;
-            return index;
-        }
-        value = (value << 6U) | (bytes[index] & 0x3FU);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    codePoint = value < minimum || value > 0x10FFFF || surrogate ? Replacement : value;
-    return length;
-}
-
 Core::Protocol::SecretText FromUtf8(std::span<const std::uint8_t> bytes) {
     UnitSink sink(bytes.size());
     while (!bytes.empty()) {
-        char32_t codePoint = 0;
-        const std::size_t used = DecodeUtf8Sequence(bytes, codePoint);
-        sink.PutCodePoint(codePoint);
-        bytes = bytes.subspan(used);
+        const Core::Protocol::Utf8Step step = Core::Protocol::DecodeUtf8Step(bytes);
+        sink.PutCodePoint(step.CodePoint);
+        bytes = bytes.subspan(step.Length);
     }
     return sink.TakeWithoutLineEnds();
 }

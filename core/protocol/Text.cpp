@@ -1,5 +1,6 @@
 #include "core/protocol/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Korvane::Pallox::Core::Protocol {
@@ -40,6 +41,14 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
         out.push_back(static_cast<char>(0x80U | ((codePoint >> 6U) & 0x3FU)));
         out.push_back(static_cast<char>(0x80U | (codePoint & 0x3FU)));
     }
+}
+
+bool EqualsIgnoringAsciiCase(TextView left, TextView right) noexcept {
+    const auto fold = [](char16_t unit) {
+        return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    };
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                     [&](char16_t a, char16_t b) { return fold(a) == fold(b); });
 }
 
 Text Utf16FromUtf8(std::string_view utf8) {

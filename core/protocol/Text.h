@@ -21,6 +21,8 @@ public:
 [[nodiscard]] Text Utf16FromUtf8(std::string_view utf8);
 // A lone surrogate is written as U+FFFD, since UTF-8 cannot carry it.
 [[nodiscard]] std::string Utf8FromUtf16(TextView utf16);
+// Whether two texts are equal when the ASCII letters A to Z and a to z count as the same.
+[[nodiscard]] bool EqualsIgnoringAsciiCase(TextView left, TextView right) noexcept;
 // Appends one code point (at most U+10FFFF, not a surrogate) in UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -1,6 +1,6 @@
+#include "core/protocol/LossyUtf8.h"
 #include "remote/JsonNodeParser.h"
 #include "remote/JsonNodeWriter.h"
-#include "remote/LossyUtf8.h"
 #include "remote/ResponseNode.h"
 
 #include <cstddef>
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    const auto again = ParseJsonNode(DecodeUtf8Lossy(text));
+    const auto again = ParseJsonNode(Korvane::Pallox::Core::Protocol::DecodeUtf8Lossy(text));
     if (!again || !(*again == *node)) {
         std::abort();
     }

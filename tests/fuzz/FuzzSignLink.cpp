@@ -2,10 +2,10 @@
 // or gives an http or https scheme and a non-empty lower-case ASCII host, and its authority text reads
 // back to itself without user information, while the form with user information keeps it. And any text,
 // percent-encoded as a query value, decodes back to itself among other pairs of the query.
+#include "core/protocol/LossyUtf8.h"
 #include "core/protocol/Text.h"
 #include "remote/HttpUri.h"
 #include "remote/LinkQuery.h"
-#include "remote/LossyUtf8.h"
 #include "remote/PercentEncoding.h"
 #include "remote/QueryEscaping.h"
 #include "remote/UriFormatException.h"
@@ -57,8 +57,8 @@ void CheckQuery(const Text& value, const Text& other) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const Text first = Remote::DecodeUtf8Lossy(input.ConsumeRandomLengthString(512));
-    const Text second = Remote::DecodeUtf8Lossy(input.ConsumeRemainingBytesAsString());
+    const Text first = Korvane::Pallox::Core::Protocol::DecodeUtf8Lossy(input.ConsumeRandomLengthString(512));
+    const Text second = Korvane::Pallox::Core::Protocol::DecodeUtf8Lossy(input.ConsumeRemainingBytesAsString());
     CheckUri(first);
     CheckUri(second);
     CheckQuery(first, second);

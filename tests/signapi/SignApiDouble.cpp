@@ -1,9 +1,9 @@
 #include "tests/signapi/SignApiDouble.h"
 
+#include "core/protocol/LossyUtf8.h"
 #include "core/signing/Base64Decoder.h"
 #include "platform/windows/http/WinHttpHandles.h"
 #include "remote/JsonNodeParser.h"
-#include "remote/LossyUtf8.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -83,7 +83,7 @@ void SignApiDouble::SetEncoding(const std::string& encoding) const {
 }
 
 std::vector<RecordedRequest> SignApiDouble::Requests() const {
-    const auto list = Remote::ParseJsonNode(Remote::DecodeUtf8Lossy(Control(L"GET", L"/control/requests", "")));
+    const auto list = Remote::ParseJsonNode(Core::Protocol::DecodeUtf8Lossy(Control(L"GET", L"/control/requests", "")));
     if (!list || !list->IsArray()) {
         throw std::runtime_error("the test server's record is not a JSON list");
     }

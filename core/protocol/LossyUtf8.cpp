@@ -1,9 +1,9 @@
-#include "remote/LossyUtf8.h"
+#include "core/protocol/LossyUtf8.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace Korvane::Pallox::Remote {
+namespace Korvane::Pallox::Core::Protocol {
 
 namespace {
 
@@ -40,7 +40,7 @@ bool ReadLead(std::uint8_t byte, Lead& lead) noexcept {
     return true;
 }
 
-void AppendCodePoint(Core::Protocol::Text& out, char32_t codePoint) {
+void AppendCodePoint(Text& out, char32_t codePoint) {
     if (codePoint < 0x10000) {
         out += static_cast<char16_t>(codePoint);
         return;
@@ -52,42 +52,39 @@ void AppendCodePoint(Core::Protocol::Text& out, char32_t codePoint) {
 
 } // namespace
 
-Core::Protocol::Text DecodeUtf8Lossy(std::string_view bytes) {
-    Core::Protocol::Text out;
-    out.reserve(bytes.size());
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const auto byte = static_cast<std::uint8_t>(bytes[at]);
-        ++at;
-        if (byte < 0x80) {
-            out += static_cast<char16_t>(byte);
-            continue;
-        }
-        Lead lead{};
-        if (!ReadLead(byte, lead)) {
-            out += Replacement;
-            continue;
-        }
-        char32_t codePoint = lead.Bits;
-        std::size_t read = 0;
-        for (; read < lead.Continuations && at < bytes.size(); ++read) {
-            const auto next = static_cast<std::uint8_t>(bytes[at]);
-            const std::uint8_t low = read == 0 ? lead.SecondLow : std::uint8_t{0x80};
-            const std::uint8_t high = read == 0 ? lead.SecondHigh : std::uint8_t{0xBF};
-            if (next < low || next > high) {
-                break;
-            }
-            codePoint = (codePoint << 6U) | (next & 0x3FU);
-            ++at;
-        }
-        if (read == lead.Continuations) {
-            AppendCodePoint(out, codePoint);
-        } else {
+Utf8Step DecodeUtf8Step(std::span<const std::uint8_t> bytes) noexcept {
+    const std::uint8_t byte = bytes[0];
+    if (byte < 0x80) {
+        return {byte, 1};
+    }
+    Lead lead{};
+    if (!ReadLead(byte, lead)) {
+        return {Replacement, 1};
+    }
+    char32_t codePoint = lead.Bits;
+    std::size_t at = 1;
+    for (std::size_t read = 0; read < lead.Continuations; ++read, ++at) {
+        const std::uint8_t low = read == 0 ? lead.SecondLow : std::uint8_t{0x80};
+        const std::uint8_t high = read == 0 ? lead.SecondHigh : std::uint8_t{0xBF};
+        if (at >= bytes.size() || bytes[at] < low || bytes[at] > high) {
             // The bytes read so far are one ill-formed subpart; the byte that broke it starts afresh.
-            out += Replacement;
+            return {Replacement, at};
         }
+        codePoint = (codePoint << 6U) | (bytes[at] & 0x3FU);
+    }
+    return {codePoint, at};
+}
+
+Text DecodeUtf8Lossy(std::string_view bytes) {
+    Text out;
+    out.reserve(bytes.size());
+    std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    while (!rest.empty()) {
+        const Utf8Step step = DecodeUtf8Step(rest);
+        AppendCodePoint(out, step.CodePoint);
+        rest = rest.subspan(step.Length);
     }
     return out;
 }
 
-} // namespace Korvane::Pallox::Remote
+} // namespace Korvane::Pallox::Core::Protocol
