@@ -24,14 +24,13 @@ import sys
 import time
 
 from browser_session import OTHER_ORIGIN, BrowserRun, clean_up_on_termination, enter_network_namespace
-from korvane_exe import Checks, Helper, SeededCertificate, Wine, status_payload, windows_path
+from korvane_exe import Checks, Helper, SeededCertificate, Wine, shortened, status_payload, windows_path
 
 FIXTURE_PASSWORD = "Korvane-Test-1"
 # Bounds on a slow machine; a person at the dialogs gets longer ones (each prompt waits 120 s).
 EVENT_BOUND = 90
 PERSON_EVENT_BOUND = 400
 HOST_EXIT_BOUND = 60
-LONG_STRING, KEPT_START = 48, 24
 
 
 def options():
@@ -45,16 +44,6 @@ def options():
     parser.add_argument("--person", action="store_true", help="a person at the display answers the dialogs")
     parser.add_argument("--window", default="0,0,760,800", help="X,Y,WIDTH,HEIGHT of a browser window on the display")
     return parser.parse_args()
-
-
-def shortened(value):
-    if isinstance(value, str) and len(value) > LONG_STRING:
-        return value[:KEPT_START] + f"...({len(value)} chars)"
-    if isinstance(value, list):
-        return [shortened(item) for item in value]
-    if isinstance(value, dict):
-        return {name: shortened(item) for name, item in value.items()}
-    return value
 
 
 def compact(value):

@@ -162,6 +162,20 @@ class Wine:
         return Child(self, program, args, on_output)
 
 
+LONG_STRING, KEPT_START = 48, 24
+
+
+def shortened(value):
+    """The same JSON with every long string (certificates, signatures) cut to its start and its length."""
+    if isinstance(value, str) and len(value) > LONG_STRING:
+        return value[:KEPT_START] + f"...({len(value)} chars)"
+    if isinstance(value, list):
+        return [shortened(item) for item in value]
+    if isinstance(value, dict):
+        return {name: shortened(item) for name, item in value.items()}
+    return value
+
+
 def frame(payload):
     return struct.pack("<I", len(payload)) + payload
 

@@ -11,7 +11,8 @@ import subprocess
 import sys
 import tempfile
 
-from korvane_exe import Helper, Host, SeededCertificate, Wine, options, request, status_payload, windows_path
+from korvane_exe import (Helper, Host, SeededCertificate, Wine, options, request, shortened, status_payload,
+                         windows_path)
 
 EXTENSION = "chrome-extension://abcdefghijklmnopabcdefghijklmnop/"
 PARENT_WINDOW = "--parent-window=460226"
@@ -20,18 +21,6 @@ DOCUMENTS = [("doc-1", "contrato.pdf", b"Contrato de prestacao de servicos"),
              ("doc-2", "anexo.pdf", b"Anexo I: condicoes gerais")]
 VERIFIER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
                         "verify-exported-signatures.sh")
-LONG_STRING, KEPT_START = 48, 24
-
-
-def shortened(value):
-    """The same JSON with every long string (certificates, signatures) cut to its start and its length."""
-    if isinstance(value, str) and len(value) > LONG_STRING:
-        return value[:KEPT_START] + f"...({len(value)} chars)"
-    if isinstance(value, list):
-        return [shortened(item) for item in value]
-    if isinstance(value, dict):
-        return {name: shortened(item) for name, item in value.items()}
-    return value
 
 
 def compact(payload):
