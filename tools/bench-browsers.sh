@@ -4,6 +4,8 @@
 # chromium and firefox-esr, each in a network namespace with loopback only. Needs root.
 # Usage: bench-browsers.sh [--browsers chromium,firefox] [--cold N] [--warm N] [--statuses N]
 set -euo pipefail
+# shellcheck source=tools/fixed-layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 exec </dev/null
 bash "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/windows-program.sh

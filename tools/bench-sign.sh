@@ -4,6 +4,8 @@
 # interface, step by step, against the same requests made by a trivial client.
 # Usage: bench-sign.sh [ROUNDS]
 set -euo pipefail
+# shellcheck source=tools/fixed-layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 # shellcheck source=tools/windows-program.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows-program.sh"
 korvane_prepare_windows_build korvane-pallox

@@ -3,6 +3,8 @@
 # session: start to the first status frame against a trivial console program, and the time of `version`.
 # Usage: bench-start.sh [ROUNDS]
 set -euo pipefail
+# shellcheck source=tools/fixed-layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 # shellcheck source=tools/windows-program.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows-program.sh"
 korvane_prepare_windows_build korvane-pallox trivial-frame trivial-frame-same-start

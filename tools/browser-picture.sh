@@ -3,6 +3,8 @@
 # display of its own wide enough for both, into build/windows/pictures/browser-confirmation.png. The
 # README's picture is this file, copied to docs/pictures/. Needs root (the run's network namespace).
 set -euo pipefail
+# shellcheck source=tools/fixed-layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 exec </dev/null

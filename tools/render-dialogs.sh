@@ -3,6 +3,8 @@
 # build/windows/pictures/*.png. Starts its own Wine session; the prefix's DPI is restored at the end.
 # To add a window: write one render_<window> function and call it from render_all.
 set -euo pipefail
+# shellcheck source=tools/fixed-layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export KORVANE_BUILD_DIR="$root/build/windows"
 program="$KORVANE_BUILD_DIR/platform/windows/render-dialogs.exe"

@@ -9,6 +9,8 @@
 # one, they appear on Xvfb and tests/exe/dialog-answerer.exe answers them. Everything runs in a network
 # namespace with loopback only. Works from a fresh clone, as root, with no standard input.
 set -euo pipefail
+# shellcheck source=tools/fixed-layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 exec </dev/null

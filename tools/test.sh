@@ -2,6 +2,8 @@
 # Sets everything up and runs the whole test suite: the Windows build under Wine, the Windows-free
 # core under sanitizers, and a short fuzzing run over the seed corpus.
 set -euo pipefail
+# shellcheck source=tools/fixed-layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
