@@ -179,13 +179,11 @@ class Chromium:
         self.profile = os.path.join(folder, "profile")
         self.extension = os.path.join(folder, "extension")
         self.origins = origins
-        # The extension's key is made here, for this run only; its id follows from it.
         os.makedirs(self.home, exist_ok=True)
-        key = os.path.join(folder, "extension-key.pem")
-        run(["openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out", key])
-        public = run(["openssl", "pkey", "-in", key, "-pubout", "-outform", "DER"]).stdout
+        manifest = extension_folder("chromium", self.extension, origins)
+        # The manifest's fixed public key (its private half was never kept) gives the same id in every run.
+        public = base64.b64decode(manifest["key"])
         self.extension_id = "".join(chr(ord("a") + int(digit, 16)) for digit in hashlib.sha256(public).hexdigest()[:32])
-        extension_folder("chromium", self.extension, origins, {"key": base64.b64encode(public).decode()})
 
     def install_host(self, manifest, host_path):
         # With --user-data-dir the browser reads its hosts from NativeMessagingHosts inside it (by
