@@ -2,6 +2,7 @@
 
 #include "core/certificates/WipedBuffer.h"
 #include "core/protocol/LossyUtf8.h"
+#include "core/protocol/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -27,13 +28,10 @@ public:
 
     void Put(char16_t unit) noexcept { units_.Data()[size_++] = unit; }
     void PutCodePoint(char32_t codePoint) noexcept {
-        if (codePoint < 0x10000) {
-            Put(static_cast<char16_t>(codePoint));
-            return;
+        const Core::Protocol::Utf16Units units = Core::Protocol::EncodeUtf16(codePoint);
+        for (std::size_t index = 0; index < units.Count; ++index) {
+            Put(units.Units[index]);
         }
-        const char32_t offset = codePoint - 0x10000;
-        Put(static_cast<char16_t>(0xD800 + (offset >> 10U)));
-        Put(static_cast<char16_t>(0xDC00 + (offset & 0x3FFU)));
     }
     [[nodiscard]] Core::Protocol::SecretText TakeWithoutLineEnds() noexcept {
         while (size_ > 0 && (units_.Data()[size_ - 1] == u'\r' || units_.Data()[size_ - 1] == u'\n')) {

@@ -40,16 +40,6 @@ bool ReadLead(std::uint8_t byte, Lead& lead) noexcept {
     return true;
 }
 
-void AppendCodePoint(Text& out, char32_t codePoint) {
-    if (codePoint < 0x10000) {
-        out += static_cast<char16_t>(codePoint);
-        return;
-    }
-    const char32_t offset = codePoint - 0x10000;
-    out += static_cast<char16_t>(0xD800 + (offset >> 10U));
-    out += static_cast<char16_t>(0xDC00 + (offset & 0x3FFU));
-}
-
 } // namespace
 
 Utf8Step DecodeUtf8Step(std::span<const std::uint8_t> bytes) noexcept {
@@ -81,7 +71,7 @@ Text DecodeUtf8Lossy(std::string_view bytes) {
     std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     while (!rest.empty()) {
         const Utf8Step step = DecodeUtf8Step(rest);
-        AppendCodePoint(out, step.CodePoint);
+        AppendUtf16(out, step.CodePoint);
         rest = rest.subspan(step.Length);
     }
     return out;

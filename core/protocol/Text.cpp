@@ -13,17 +13,20 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0U) == 0x80U;
 }
 
-void AppendUtf16(Text& out, char32_t codePoint) {
+} // namespace
+
+Utf16Units EncodeUtf16(char32_t codePoint) noexcept {
     if (codePoint < 0x10000) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return;
+        return {{static_cast<char16_t>(codePoint), 0}, 1};
     }
     const char32_t offset = codePoint - 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10U)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FFU)));
+    return {{static_cast<char16_t>(0xD800 + (offset >> 10U)), static_cast<char16_t>(0xDC00 + (offset & 0x3FFU))}, 2};
 }
 
-} // namespace
+void AppendUtf16(Text& out, char32_t codePoint) {
+    const Utf16Units units = EncodeUtf16(codePoint);
+    out.append(units.Units.data(), units.Count);
+}
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {

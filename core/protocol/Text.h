@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +25,13 @@ public:
 [[nodiscard]] std::string Utf8FromUtf16(TextView utf16);
 // Whether two texts are equal when the ASCII letters A to Z and a to z count as the same.
 [[nodiscard]] bool EqualsIgnoringAsciiCase(TextView left, TextView right) noexcept;
+// The UTF-16 code units of one code point (at most U+10FFFF): the first Count of Units.
+struct Utf16Units {
+    std::array<char16_t, 2> Units;
+    std::size_t Count;
+};
+[[nodiscard]] Utf16Units EncodeUtf16(char32_t codePoint) noexcept;
+void AppendUtf16(Text& out, char32_t codePoint);
 // Appends one code point (at most U+10FFFF, not a surrogate) in UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
