@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite: the Windows build under Wine, the Windows-free
-# core under sanitizers, and a short fuzzing run over the seed corpus.
+# Sets everything up and runs the whole test suite: the formatting and clang-tidy checks, the Windows
+# build under Wine, the Windows-free core under sanitizers, and a short fuzzing run over the seed corpus.
 set -euo pipefail
 # shellcheck source=tools/fixed-layout.sh
 source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
@@ -9,11 +9,17 @@ cd "$root"
 
 bash tools/setup.sh
 
+echo "== formatting"
+bash tools/check-format.sh
+
 jobs=$(nproc)
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+
+echo "== clang-tidy over the native build"
+bash tools/check-tidy.sh "$root/build/native"
 
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --preset native
