@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
     Containers, RsaPrivateKeyCryptoApi,
     testing::Values(ContainerKind{"aes-signature", MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_SIGNATURE},
                     ContainerKind{"aes-exchange", MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_KEYEXCHANGE},
-                    ContainerKind{"full-exchange", MS_ENHANCED_PROV_W, PROV_RSA_FULL, AT_KEYEXCHANGE}),
+                    ContainerKind{"full-exchange", MS_ENHANCED_PROV_W, PROV_RSA_FULL, AT_KEYEXCHANGE},
+                    ContainerKind{"strong-signature", MS_STRONG_PROV_W, PROV_RSA_FULL, AT_SIGNATURE},
+                    ContainerKind{"schannel-exchange", MS_DEF_RSA_SCHANNEL_PROV_W, PROV_RSA_SCHANNEL, AT_KEYEXCHANGE}),
     [](const testing::TestParamInfo<ContainerKind>& param) {
         std::string name = param.param.name;
         std::erase(name, '-');
