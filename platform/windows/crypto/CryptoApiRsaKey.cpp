@@ -83,13 +83,13 @@ std::unique_ptr<CryptoApiRsaKey> CryptoApiRsaKey::Open(UniqueCryptProvider provi
                                              RsaPublicKeyVerifier::Import(publicKey));
 }
 
-HCRYPTPROV CryptoApiRsaKey::HashingProvider() const noexcept {
+HCRYPTPROV CryptoApiRsaKey::SigningProvider() const noexcept {
     return hashing_ ? hashing_.get() : original_.get();
 }
 
 UniqueCryptHash CryptoApiRsaKey::CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const {
     UniqueCryptHash hash;
-    ThrowLastErrorIf(CryptCreateHash(HashingProvider(), CALG_SHA_256, 0, 0, hash.put()) == FALSE, "CryptCreateHash");
+    ThrowLastErrorIf(CryptCreateHash(SigningProvider(), CALG_SHA_256, 0, 0, hash.put()) == FALSE, "CryptCreateHash");
     ThrowLastErrorIf(CryptSetHashParam(hash.get(), HP_HASHVAL, sha256Hash.data(), 0) == FALSE, "CryptSetHashParam");
     return hash;
 }

@@ -30,8 +30,11 @@ public:
     [[nodiscard]] bool VerifyHash(std::span<const std::uint8_t, 32> sha256Hash,
                                   std::span<const std::uint8_t> signature) const override;
 
+    // The provider that signs (the reopened one when the key's own cannot hash SHA-256), so that a window
+    // can be bound to its prompts; stays owned here.
+    [[nodiscard]] HCRYPTPROV SigningProvider() const noexcept;
+
 private:
-    [[nodiscard]] HCRYPTPROV HashingProvider() const noexcept;
     [[nodiscard]] UniqueCryptHash CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const;
 
     UniqueCryptProvider original_;
