@@ -255,7 +255,7 @@ std::pair<double, bool> BareSignMilliseconds(const std::vector<Hash>& hashes) {
     Require(loaded.Status() == Certificates::Pkcs12LoadStatus::Ok && !loaded.Certificates().empty(),
             "load password.p12");
     const auto& certificate = dynamic_cast<const Windows::CryptoApiCertificate&>(*loaded.Certificates().front());
-    const std::unique_ptr<Certificates::IPrivateKey> key = certificate.OpenRsaPrivateKey();
+    const std::unique_ptr<Certificates::IPrivateKey> key = certificate.OpenRsaPrivateKey(Certificates::NoPromptWindow);
     Require(key != nullptr, "open the certificate's key");
     if (const auto* cng = dynamic_cast<const Windows::CngRsaKey*>(key.get()); cng != nullptr) {
         return {MillisecondsFor(hashes, [&](const Hash& hash) { BareCngSignAndVerify(cng->Handle(), hash); }), true};

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     const Testing::TestContainer container(name, MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_KEYEXCHANGE);
     const auto certificate = Testing::MakeCertificate(container, container.PublicKeyInfo());
     container.AssociateWith(*certificate);
-    const auto capi = certificate->OpenRsaPrivateKey();
+    const auto capi = certificate->OpenRsaPrivateKey(Korvane::Pallox::Core::Certificates::NoPromptWindow);
     Require(capi != nullptr, "open the certificate's key");
     UniqueCryptKey publicKey;
     Require(CryptGetUserKey(container.Provider(), AT_KEYEXCHANGE, publicKey.put()) != FALSE, "CryptGetUserKey");

@@ -24,8 +24,9 @@ public:
     [[nodiscard]] std::optional<std::uint8_t> KeyUsageBits() const override { return owned_.KeyUsageBits(); }
     [[nodiscard]] bool HasAssociatedPrivateKey() const override { return owned_.HasAssociatedPrivateKey(); }
     [[nodiscard]] bool HasRsaPublicKey() const override { return owned_.HasRsaPublicKey(); }
-    [[nodiscard]] std::unique_ptr<Core::Certificates::IPrivateKey> OpenRsaPrivateKey() const override {
-        return owned_.OpenRsaPrivateKey();
+    [[nodiscard]] std::unique_ptr<Core::Certificates::IPrivateKey>
+    OpenRsaPrivateKey(Core::Certificates::KeyPromptWindow promptWindow) const override {
+        return owned_.OpenRsaPrivateKey(promptWindow);
     }
 
 private:

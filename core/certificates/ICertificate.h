@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/certificates/IPrivateKey.h"
+#include "core/certificates/KeyPromptWindow.h"
 #include "core/protocol/Text.h"
 
 #include <array>
@@ -59,8 +60,9 @@ public:
     // Whether the subject public key is an RSA key (rsaEncryption) that the platform can use.
     [[nodiscard]] virtual bool HasRsaPublicKey() const = 0;
     // The associated RSA private key; null when there is none or it is not RSA. A failure while opening an
-    // existing key throws CryptographicException; the key's provider may ask for a PIN.
-    [[nodiscard]] virtual std::unique_ptr<IPrivateKey> OpenRsaPrivateKey() const = 0;
+    // existing key throws CryptographicException; the key's provider may ask for a PIN meanwhile, as a
+    // prompt of promptWindow.
+    [[nodiscard]] virtual std::unique_ptr<IPrivateKey> OpenRsaPrivateKey(KeyPromptWindow promptWindow) const = 0;
 };
 
 } // namespace Korvane::Pallox::Core::Certificates

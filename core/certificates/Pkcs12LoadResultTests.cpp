@@ -186,7 +186,7 @@ TEST(Pkcs12LoadResult, ALoadedCertificateSignsWithItsOwnKey) {
     Pkcs12LoadResult result = LoadWith(file, PasswordFor(Password::Right));
     std::vector<std::unique_ptr<ICertificate>> taken = result.TakeCertificates();
     ASSERT_EQ(taken.size(), 1U);
-    const std::unique_ptr<IPrivateKey> key = taken[0]->OpenRsaPrivateKey();
+    const std::unique_ptr<IPrivateKey> key = taken[0]->OpenRsaPrivateKey(NoPromptWindow);
     ASSERT_NE(key, nullptr);
     const std::array<std::uint8_t, 32> hash{0x01, 0x02, 0x03};
     const std::vector<std::uint8_t> signature = key->SignHash(hash);
@@ -202,7 +202,7 @@ TEST(Pkcs12LoadResult, AChainFileGivesOnlyTheCertificateOfItsKey) {
     ASSERT_EQ(result.Status(), Pkcs12LoadStatus::Ok);
     ASSERT_EQ(result.Certificates().size(), 1U);
     EXPECT_TRUE(std::ranges::equal(result.Certificates()[0]->RawData(), ReadFixture("chain-leaf.der")));
-    EXPECT_NE(result.Certificates()[0]->OpenRsaPrivateKey(), nullptr);
+    EXPECT_NE(result.Certificates()[0]->OpenRsaPrivateKey(NoPromptWindow), nullptr);
 }
 
 using Importer = std::function<std::vector<std::unique_ptr<ICertificate>>(std::span<const std::uint8_t> data,

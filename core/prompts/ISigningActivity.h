@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/certificates/IPrivateKey.h"
+#include "core/certificates/KeyPromptWindow.h"
 
 namespace Korvane::Pallox::Core::Prompts {
 
@@ -14,6 +15,9 @@ public:
     ISigningActivity& operator=(ISigningActivity&&) = delete;
     virtual ~ISigningActivity() = default;
 
+    // The window the key's own prompts are to belong to, handed to the key as it opens; none without a
+    // window.
+    [[nodiscard]] virtual Certificates::KeyPromptWindow PromptWindow() const = 0;
     // Binds the key's PIN or password prompt to the activity's window; a key that cannot be bound stays
     // unbound, and nothing is reported.
     virtual void AttachKey(Certificates::IPrivateKey& key) = 0;

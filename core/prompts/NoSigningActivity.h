@@ -12,6 +12,7 @@ class NoSigningActivity final : public ISigningActivity {
 public:
     [[nodiscard]] static std::shared_ptr<ISigningActivity> Instance();
 
+    [[nodiscard]] Certificates::KeyPromptWindow PromptWindow() const override { return Certificates::NoPromptWindow; }
     void AttachKey(Certificates::IPrivateKey& /*key*/) override {}
     void Dispose() override {}
 };

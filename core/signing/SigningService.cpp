@@ -14,10 +14,11 @@ namespace Korvane::Pallox::Core::Signing {
 namespace {
 
 // An entry without a certificate object has no key either.
-std::unique_ptr<Certificates::IPrivateKey> OpenKey(const Certificates::ICertificate* certificate) {
+std::unique_ptr<Certificates::IPrivateKey> OpenKey(const Certificates::ICertificate* certificate,
+                                                   Certificates::KeyPromptWindow promptWindow) {
     std::unique_ptr<Certificates::IPrivateKey> key;
     try {
-        key = certificate == nullptr ? nullptr : certificate->OpenRsaPrivateKey();
+        key = certificate == nullptr ? nullptr : certificate->OpenRsaPrivateKey(promptWindow);
     } catch (const Certificates::CryptographicException& failure) {
         throw Protocol::PalloxException(Protocol::ErrorCodes::NoPrivateKey,
                                         "The certificate's private key is not accessible: " + failure.Message(),
@@ -77,7 +78,9 @@ Protocol::SignResult SigningService::ConfirmAndSignAsync(
 
 Protocol::SignResult SigningService::Sign(const Certificates::SessionCertificate& certificate,
                                           const ValidatedSignRequest& request, Prompts::ISigningActivity& activity) {
-    const std::unique_ptr<Certificates::IPrivateKey> key = OpenKey(certificate.Certificate.get());
+    // The signing window is up by now: a prompt that the provider shows while the key opens belongs to it.
+    const std::unique_ptr<Certificates::IPrivateKey> key =
+        OpenKey(certificate.Certificate.get(), activity.PromptWindow());
     activity.AttachKey(*key);
     auto signatures =
         SignEachHash(request.Hashes, [&key](const Sha256Hash& hash) { return HashSigning::SignSha256(*key, hash); });

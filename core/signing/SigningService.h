@@ -29,7 +29,8 @@ public:
         const Protocol::Text& origin, const std::shared_ptr<const Certificates::SessionCertificate>& certificate,
         const ValidatedSignRequest& request, const Protocol::Text& language, std::stop_token cancellationToken) const;
 
-    // The step after the confirmation: opens the key, binds it to the activity and signs every hash.
+    // The step after the confirmation: opens the key with the activity's window as its prompts' owner, binds
+    // it to the activity and signs every hash.
     [[nodiscard]] static Protocol::SignResult Sign(const Certificates::SessionCertificate& certificate,
                                                    const ValidatedSignRequest& request,
                                                    Prompts::ISigningActivity& activity);

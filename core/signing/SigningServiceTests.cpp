@@ -1,4 +1,5 @@
 #include "core/certificates/CryptographicException.h"
+#include "core/certificates/testing/FakeCertificate.h"
 #include "core/certificates/testing/TestCertificates.h"
 #include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
@@ -119,6 +120,27 @@ TEST_F(SigningServiceTest, AStoreCertificateSignsAllHashesUnderOneActivityClosed
     EXPECT_EQ(prompts_->ActivitiesBegun, std::vector{expected});
     EXPECT_EQ(prompts_->Activities[0]->Attached, 1);
     EXPECT_EQ(prompts_->Activities[0]->Disposed, 1);
+}
+
+TEST_F(SigningServiceTest, TheKeyOpensWithTheSigningWindowAsTheOwnerOfItsPrompts) {
+    const Certificates::KeyPromptWindow signingWindow{0x2A0B4};
+    prompts_->ActivityWindow = signingWindow;
+    const struct {
+        CertificateOrigin Origin;
+        Certificates::KeyPromptWindow Expected;
+    } cases[] = {{CertificateOrigin::Store, signingWindow}, {CertificateOrigin::File, Certificates::NoPromptWindow}};
+    for (const auto& c : cases) {
+        Certificates::Testing::FakeCertificateData data;
+        data.Key = Certificates::Testing::FakeKeyBehaviour::Signs;
+        auto fake = std::make_unique<Certificates::Testing::FakeCertificate>(std::move(data));
+        const auto& opened = fake->KeyOpenings();
+        const auto certificate =
+            std::make_shared<const SessionCertificate>(SessionCertificate{u"cert-1", std::move(fake), c.Origin});
+        prompts_->ScriptConfirmation(Answer(true));
+
+        EXPECT_EQ(Run(certificate, ThreeHashRequest()).Signatures.size(), 3U);
+        EXPECT_EQ(opened, std::vector{c.Expected}) << static_cast<int>(c.Origin);
+    }
 }
 
 TEST_F(SigningServiceTest, AKeyThatCannotSignStillClosesTheActivity) {

@@ -25,16 +25,14 @@ UniqueIcon BrandIcons::CreateIcon(std::int32_t size) {
     if (!bytes || size < 1) {
         return {};
     }
-    IconImageChoice choice;
+    std::optional<IconImageBytes> image;
     try {
-        choice = IconDirectory::PickIconImage(*bytes, size);
+        image.emplace(IconDirectory::CopyImage(*bytes, IconDirectory::PickIconImage(*bytes, size)));
     } catch (const FormatException&) {
         return {};
     }
-    // The call only reads the image; its parameter is not const in the SDK.
-    auto* image = const_cast<std::uint8_t*>(bytes->data() + choice.Offset);
     return UniqueIcon(
-        NativeMethods::CreateIconFromResourceEx(image, choice.Length, TRUE, IconFormatVersion, size, size, 0));
+        NativeMethods::CreateIconFromResourceEx(image->Data(), image->Size(), TRUE, IconFormatVersion, size, size, 0));
 }
 
 std::optional<std::vector<std::uint8_t>> BrandIcons::ReadResource() {

@@ -2,6 +2,7 @@
 
 #include "platform/windows/FormatException.h"
 
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -41,6 +42,19 @@ IconImageChoice ReadEntry(std::span<const std::uint8_t> ico, std::size_t index) 
 }
 
 } // namespace
+
+IconImageBytes::IconImageBytes(std::span<const std::uint8_t> image)
+    : words_((image.size() + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t)),
+      size_(static_cast<std::uint32_t>(image.size())) {
+    std::memcpy(words_.data(), image.data(), image.size());
+}
+
+IconImageBytes IconDirectory::CopyImage(std::span<const std::uint8_t> ico, const IconImageChoice& choice) {
+    if (choice.Offset > ico.size() || choice.Length > ico.size() - choice.Offset) {
+        throw FormatException("Icon image outside the file.");
+    }
+    return IconImageBytes(ico.subspan(choice.Offset, choice.Length));
+}
 
 IconImageChoice IconDirectory::PickIconImage(std::span<const std::uint8_t> ico, std::int32_t size) {
     if (ico.size() < HeaderSize || ReadU16(ico, 0) != 0 || ReadU16(ico, 2) != IconType) {

@@ -127,5 +127,47 @@ TEST(PickIconImage, ValuesOfThirtyOneBitsOrMoreOverflow) {
     EXPECT_THROW((void)IconDirectory::PickIconImage(Ico({{16, 0x7FFFFFFFU, 22}}, 30), 16), FormatException);
 }
 
+bool WordAligned(const std::uint8_t* data) {
+    return reinterpret_cast<std::uintptr_t>(data) % 4 == 0;
+}
+
+TEST(CopyImage, GivesEachBrandIconPngAWordAlignedBufferOfItsOwn) {
+    const Bytes ico = BrandIconFile();
+    ASSERT_GT(ico.size(), 6U);
+    const Bytes pngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    // The IEND chunk's type and its fixed CRC close every PNG.
+    const Bytes pngEnd{'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    for (const std::int32_t size : {16, 32, 48}) {
+        const IconImageChoice choice = IconDirectory::PickIconImage(ico, size);
+        IconImageBytes image = IconDirectory::CopyImage(ico, choice);
+        ASSERT_EQ(image.Size(), choice.Length) << size;
+        EXPECT_TRUE(WordAligned(image.Data())) << size;
+        EXPECT_NE(image.Data(), ico.data() + choice.Offset) << size;
+        const Bytes copied(image.Data(), image.Data() + image.Size());
+        EXPECT_EQ(Bytes(copied.begin(), copied.begin() + 8), pngSignature) << size;
+        EXPECT_EQ(Bytes(copied.end() - 8, copied.end()), pngEnd) << size;
+    }
+}
+
+TEST(CopyImage, CopiesExactlyTheImageFromAnOddOffset) {
+    Bytes ico = Ico({{16, 5, 23}}, 29);
+    const Bytes image{0x11, 0x22, 0x33, 0x44, 0x55};
+    std::copy(image.begin(), image.end(), ico.begin() + 23);
+    ico[28] = 0x66;
+
+    IconImageBytes copy = IconDirectory::CopyImage(ico, IconDirectory::PickIconImage(ico, 16));
+
+    EXPECT_TRUE(WordAligned(copy.Data()));
+    EXPECT_EQ(Bytes(copy.Data(), copy.Data() + copy.Size()), image);
+}
+
+TEST(CopyImage, AChoiceOutsideTheFileIsAFormatError) {
+    const Bytes ico = Ico({{16, 8, 22}}, 30);
+    for (const IconImageChoice choice : {IconImageChoice{23, 8, 16}, IconImageChoice{31, 0, 16},
+                                         IconImageChoice{0xFFFFFFFFU, 2, 16}, IconImageChoice{22, 0xFFFFFFFFU, 16}}) {
+        EXPECT_THROW((void)IconDirectory::CopyImage(ico, choice), FormatException) << choice.Offset;
+    }
+}
+
 } // namespace
 } // namespace Korvane::Pallox::Platform::Windows

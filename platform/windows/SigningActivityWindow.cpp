@@ -6,6 +6,7 @@
 #include "platform/windows/ThreadName.h"
 #include "platform/windows/UniqueHandles.h"
 #include "platform/windows/crypto/CngRsaKey.h"
+#include "platform/windows/crypto/CryptoApiRsaKey.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -136,26 +137,41 @@ SigningActivityWindow::~SigningActivityWindow() {
     Dispose();
 }
 
-void SigningActivityWindow::AttachKey(Core::Certificates::IPrivateKey& key) {
-    const auto* cng = dynamic_cast<const CngRsaKey*>(&key);
-    AttachKeyHandle(cng == nullptr ? 0 : cng->Handle());
+Core::Certificates::KeyPromptWindow SigningActivityWindow::PromptWindow() const {
+    return {reinterpret_cast<std::uintptr_t>(host_->Hwnd())};
 }
 
-void SigningActivityWindow::AttachKeyHandle(NCRYPT_KEY_HANDLE cngKey) const {
-    if (cngKey == 0) {
+void SigningActivityWindow::AttachKey(Core::Certificates::IPrivateKey& key) {
+    if (const auto* cng = dynamic_cast<const CngRsaKey*>(&key)) {
+        BindCngKey(cng->Handle());
+    } else if (const auto* cryptoApi = dynamic_cast<const CryptoApiRsaKey*>(&key)) {
+        BindCryptoApiProvider(cryptoApi->SigningProvider());
+    } else {
         WriteLine(SigningKeyProperties::NotCngLine());
-        return;
     }
+}
+
+void SigningActivityWindow::BindCngKey(NCRYPT_KEY_HANDLE key) const {
     auto windowHandle = SigningKeyProperties::WindowHandleBytes(reinterpret_cast<std::uintptr_t>(host_->Hwnd()));
-    SECURITY_STATUS status = NCryptSetProperty(cngKey, NCRYPT_WINDOW_HANDLE_PROPERTY, windowHandle.data(),
+    SECURITY_STATUS status = NCryptSetProperty(key, NCRYPT_WINDOW_HANDLE_PROPERTY, windowHandle.data(),
                                                static_cast<DWORD>(windowHandle.size()), 0);
     if (status == ERROR_SUCCESS) {
         auto useContext = SigningKeyProperties::UseContextBytes(useContext_);
-        status = NCryptSetProperty(cngKey, NCRYPT_USE_CONTEXT_PROPERTY, useContext.data(),
+        status = NCryptSetProperty(key, NCRYPT_USE_CONTEXT_PROPERTY, useContext.data(),
                                    static_cast<DWORD>(useContext.size()), 0);
     }
     if (status != ERROR_SUCCESS) {
         WriteLine(SigningKeyProperties::RefusedLine(static_cast<std::int32_t>(status)));
+    }
+}
+
+// A CryptoAPI provider parents its prompts to the window of its context; it has no use context.
+void SigningActivityWindow::BindCryptoApiProvider(HCRYPTPROV provider) const {
+    HWND window = host_->Hwnd();
+    // A provider that fails without saying why leaves no stale code behind.
+    SetLastError(ERROR_SUCCESS);
+    if (CryptSetProvParam(provider, PP_CLIENT_HWND, reinterpret_cast<const BYTE*>(&window), 0) == FALSE) {
+        WriteLine(SigningKeyProperties::RefusedLine(static_cast<std::int32_t>(HRESULT_FROM_WIN32(GetLastError()))));
     }
 }
 

@@ -46,14 +46,18 @@ public:
     SigningActivityWindow& operator=(SigningActivityWindow&&) = delete;
     ~SigningActivityWindow() override;
 
-    // Binds a key it made itself, a CngRsaKey; any other key is not CNG's to bind.
+    // The signing window, for the key's provider to parent a prompt it shows while the key opens.
+    [[nodiscard]] Core::Certificates::KeyPromptWindow PromptWindow() const override;
+    // Binds a key the platform opened: the window and the use context to a CngRsaKey, the window to the
+    // signing provider of a CryptoApiRsaKey. A refusal or a key of neither kind is reported, not raised.
     void AttachKey(Core::Certificates::IPrivateKey& key) override;
-    // The same for a raw key handle: a CNG key, or 0 for a key that CNG does not hold.
-    void AttachKeyHandle(NCRYPT_KEY_HANDLE cngKey) const;
     // Closes the window and waits at most 3 seconds for its thread; harmless when repeated.
     void Dispose() override;
 
 private:
+    void BindCngKey(NCRYPT_KEY_HANDLE key) const;
+    void BindCryptoApiProvider(HCRYPTPROV provider) const;
+
     std::shared_ptr<HelperDialogHost> host_;
     std::shared_future<void> threadDone_;
     Core::Protocol::Text useContext_;

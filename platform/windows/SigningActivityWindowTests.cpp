@@ -1,9 +1,12 @@
 #include "core/prompts/NoSigningActivity.h"
 #include "platform/windows/SigningActivityWindow.h"
 #include "platform/windows/crypto/CngRsaKey.h"
+#include "platform/windows/crypto/CryptoApiRsaKey.h"
 #include "platform/windows/testing/DialogTestWindows.h"
 #include "platform/windows/testing/SigningTestKeys.h"
 
+#include <cstdio>
+#include <cstring>
 #include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,8 +58,8 @@ std::vector<std::uint8_t> KeyProperty(NCRYPT_KEY_HANDLE key, const wchar_t* name
     return value;
 }
 
-// A key that no CNG provider holds, as a key of a legacy CryptoAPI provider.
-class NotCngKey final : public Core::Certificates::IPrivateKey {
+// A key that neither a CNG nor a CryptoAPI provider holds.
+class UnknownKindKey final : public Core::Certificates::IPrivateKey {
 public:
     [[nodiscard]] std::vector<std::uint8_t> SignHash(std::span<const std::uint8_t, 32> /*hash*/) const override {
         return {};
@@ -137,6 +140,7 @@ TEST(SigningWindow, AttachKeyGivesACngKeyTheWindowAndTheUseContext) {
     const HWND window = WaitForDialog(PortugueseTitle);
     ASSERT_NE(window, nullptr);
 
+    EXPECT_EQ(activity->PromptWindow().Handle, reinterpret_cast<std::uintptr_t>(window));
     activity->AttachKey(*key);
 
     const auto handle = reinterpret_cast<std::uint64_t>(window);
@@ -153,13 +157,60 @@ TEST(SigningWindow, AttachKeyGivesACngKeyTheWindowAndTheUseContext) {
     activity->Dispose();
 }
 
-TEST(SigningWindow, AttachKeyOnlyLogsForAKeyThatCngDoesNotHold) {
+// What the provider that signs for a CryptoAPI key answers when it is given a parent window: the key's own
+// provider when it hashes SHA-256, else the container reopened in the AES provider. Every row's key signs in
+// the AES provider.
+std::string ExpectedCryptoApiBinding(const std::wstring& container, HWND window) {
+    UniqueCryptProvider signing;
+    EXPECT_TRUE(CryptAcquireContextW(signing.put(), container.c_str(), MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, 0));
+    SetLastError(ERROR_SUCCESS);
+    if (CryptSetProvParam(signing.get(), PP_CLIENT_HWND, reinterpret_cast<const BYTE*>(&window), 0) != FALSE) {
+        return {};
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "korvane-pallox: o fornecedor da chave recusou a janela-dona (0x%08lX).\n",
+                  static_cast<unsigned long>(GetLastError()));
+    return line;
+}
+
+TEST(SigningWindow, AttachKeyGivesTheSigningProviderOfACryptoApiKeyTheWindow) {
+    const struct {
+        const char* Name;
+        const wchar_t* Provider;
+        DWORD Type;
+    } cases[] = {{"aes", MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES}, {"full", MS_ENHANCED_PROV_W, PROV_RSA_FULL}};
+    const TestContainer issuer(L"korvane-pallox-test-window-ca-" + std::to_wstring(GetCurrentProcessId()),
+                               MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_SIGNATURE);
+    const auto activity = SigningActivityWindow::Show(Request, nullptr);
+    const HWND window = WaitForDialog(PortugueseTitle);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(FlushPostedMessages(window));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::wstring name = L"korvane-pallox-test-window-" + std::wstring(c.Name, c.Name + std::strlen(c.Name)) +
+                                  L"-" + std::to_wstring(GetCurrentProcessId());
+        const TestContainer container(name, c.Provider, c.Type, AT_KEYEXCHANGE);
+        const auto certificate = MakeCertificate(issuer, container.PublicKeyInfo());
+        UniqueCryptProvider own;
+        ASSERT_TRUE(CryptAcquireContextW(own.put(), name.c_str(), c.Provider, c.Type, 0));
+        const auto key = CryptoApiRsaKey::Open(std::move(own), AT_KEYEXCHANGE,
+                                               certificate->Context()->pCertInfo->SubjectPublicKeyInfo);
+        const std::string expected = ExpectedCryptoApiBinding(name, window);
+
+        testing::internal::CaptureStderr();
+        activity->AttachKey(*key);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+    }
+    activity->Dispose();
+}
+
+TEST(SigningWindow, AttachKeyOnlyLogsForAKeyOfNeitherProviderKind) {
     const auto activity = SigningActivityWindow::Show(Request, nullptr);
     const HWND window = WaitForDialog(PortugueseTitle);
     ASSERT_NE(window, nullptr);
     // The window's own line about how it came up is written before the capture starts.
     ASSERT_TRUE(FlushPostedMessages(window));
-    NotCngKey key;
+    UnknownKindKey key;
     testing::internal::CaptureStderr();
     activity->AttachKey(key);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -17,7 +17,7 @@ public:
     // "Use Context": the text and one NUL as UTF-16 little-endian, so 2n + 2 bytes.
     [[nodiscard]] static std::vector<std::uint8_t> UseContextBytes(Core::Protocol::TextView useContext);
 
-    // The line for a key that no CNG provider holds, with its final line feed.
+    // The line for a key that neither a CNG nor a CryptoAPI provider holds, with its final line feed.
     [[nodiscard]] static std::string NotCngLine();
     // The line for a provider that refused a property, with its final line feed.
     [[nodiscard]] static std::string RefusedLine(std::int32_t hResult);

@@ -13,6 +13,28 @@ ScreenRect ToScreenRect(const RECT& rect) {
     return ScreenRect{rect.left, rect.top, rect.right, rect.bottom};
 }
 
+// A prompt window moved on its own thread, so that a DPI change of the move is handled (and the window
+// rescaled) before the move returns.
+class PromptWindowPlacement final : public IPlacedWindow {
+public:
+    explicit PromptWindowPlacement(HWND hwnd) noexcept : hwnd_(hwnd) {}
+
+    [[nodiscard]] std::optional<ScreenSize> Size() const override {
+        RECT rect{};
+        if (NativeMethods::GetWindowRect(hwnd_, &rect) == 0) {
+            return std::nullopt;
+        }
+        return ScreenSize{rect.right - rect.left, rect.bottom - rect.top};
+    }
+    void MoveTo(ScreenPoint topLeft) override {
+        NativeMethods::SetWindowPos(hwnd_, nullptr, topLeft.X, topLeft.Y, 0, 0,
+                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+private:
+    HWND hwnd_;
+};
+
 } // namespace
 
 void WindowChrome::ApplyWindowChrome(HWND hwnd, HWND owner, HICON smallIcon, HICON bigIcon) {
@@ -51,8 +73,7 @@ void WindowChrome::CenterOnOwner(HWND hwnd, HWND owner) {
         return;
     }
     RECT ownerRect{};
-    RECT windowRect{};
-    if (NativeMethods::GetWindowRect(owner, &ownerRect) == 0 || NativeMethods::GetWindowRect(hwnd, &windowRect) == 0) {
+    if (NativeMethods::GetWindowRect(owner, &ownerRect) == 0) {
         return;
     }
     HMONITOR monitor = NativeMethods::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST);
@@ -64,10 +85,8 @@ void WindowChrome::CenterOnOwner(HWND hwnd, HWND owner) {
     if (NativeMethods::GetMonitorInfoW(monitor, &info) == 0) {
         return;
     }
-    const ScreenPoint place =
-        WindowGeometry::ClampToWorkArea(ToScreenRect(ownerRect), windowRect.right - windowRect.left,
-                                        windowRect.bottom - windowRect.top, ToScreenRect(info.rcWork));
-    NativeMethods::SetWindowPos(hwnd, nullptr, place.X, place.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PromptWindowPlacement window(hwnd);
+    WindowGeometry::CenterOver(window, ToScreenRect(ownerRect), ToScreenRect(info.rcWork));
 }
 
 void WindowChrome::LogWindowState(HWND hwnd, Core::Protocol::TextView name, bool granted) {

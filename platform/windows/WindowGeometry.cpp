@@ -42,6 +42,18 @@ ScreenPoint WindowGeometry::ClampToWorkArea(const ScreenRect& owner, std::int32_
                        Place(owner.Top, owner.Bottom, height, workArea.Top, workArea.Bottom)};
 }
 
+void WindowGeometry::CenterOver(IPlacedWindow& window, const ScreenRect& owner, const ScreenRect& workArea) {
+    const std::optional<ScreenSize> before = window.Size();
+    if (!before) {
+        return;
+    }
+    window.MoveTo(ClampToWorkArea(owner, before->Width, before->Height, workArea));
+    const std::optional<ScreenSize> after = window.Size();
+    if (after && *after != *before) {
+        window.MoveTo(ClampToWorkArea(owner, after->Width, after->Height, workArea));
+    }
+}
+
 std::int32_t WindowGeometry::ScaleForDpi(std::int32_t value, std::uint32_t dpi) {
     if (dpi == 0) {
         return value;

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the .ico directory reader: it may refuse them, but must never read outside
-// them or fail in any other way.
+// Feeds arbitrary bytes to the .ico directory reader and copies out the image it picks: it may refuse them,
+// but must never read outside them or fail in any other way.
 #include "platform/windows/FormatException.h"
 #include "platform/windows/IconDirectory.h"
 
@@ -15,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             const auto choice = IconDirectory::PickIconImage(ico, wanted);
             if (choice.Length == 0 || std::size_t{choice.Offset} + choice.Length > size) {
+                __builtin_trap();
+            }
+            // The copy handed to the icon APIs reads the chosen image and nothing beyond it.
+            if (IconDirectory::CopyImage(ico, choice).Size() != choice.Length) {
                 __builtin_trap();
             }
         } catch (const Korvane::Pallox::Platform::Windows::FormatException&) {

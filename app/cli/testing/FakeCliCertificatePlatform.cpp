@@ -35,8 +35,9 @@ public:
     [[nodiscard]] std::optional<std::uint8_t> KeyUsageBits() const override { return inner_->KeyUsageBits(); }
     [[nodiscard]] bool HasAssociatedPrivateKey() const override { return inner_->HasAssociatedPrivateKey(); }
     [[nodiscard]] bool HasRsaPublicKey() const override { return inner_->HasRsaPublicKey(); }
-    [[nodiscard]] std::unique_ptr<Core::Certificates::IPrivateKey> OpenRsaPrivateKey() const override {
-        return inner_->OpenRsaPrivateKey();
+    [[nodiscard]] std::unique_ptr<Core::Certificates::IPrivateKey>
+    OpenRsaPrivateKey(Core::Certificates::KeyPromptWindow promptWindow) const override {
+        return inner_->OpenRsaPrivateKey(promptWindow);
     }
 
 private:

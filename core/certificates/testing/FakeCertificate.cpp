@@ -54,7 +54,8 @@ std::array<std::uint8_t, 20> FakeCertificate::Sha1Thumbprint() const {
     return digest;
 }
 
-std::unique_ptr<IPrivateKey> FakeCertificate::OpenRsaPrivateKey() const {
+std::unique_ptr<IPrivateKey> FakeCertificate::OpenRsaPrivateKey(KeyPromptWindow promptWindow) const {
+    keyOpenings_.push_back(promptWindow);
     if (!data_.Key || !data_.Rsa) {
         return nullptr;
     }

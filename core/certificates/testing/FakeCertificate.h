@@ -50,10 +50,14 @@ public:
     [[nodiscard]] std::optional<std::uint8_t> KeyUsageBits() const override { return data_.KeyUsage; }
     [[nodiscard]] bool HasAssociatedPrivateKey() const override { return data_.Key.has_value(); }
     [[nodiscard]] bool HasRsaPublicKey() const override { return data_.Rsa; }
-    [[nodiscard]] std::unique_ptr<IPrivateKey> OpenRsaPrivateKey() const override;
+    [[nodiscard]] std::unique_ptr<IPrivateKey> OpenRsaPrivateKey(KeyPromptWindow promptWindow) const override;
+
+    // The prompt window of every opening of the key, in order.
+    [[nodiscard]] const std::vector<KeyPromptWindow>& KeyOpenings() const noexcept { return keyOpenings_; }
 
 private:
     FakeCertificateData data_;
+    mutable std::vector<KeyPromptWindow> keyOpenings_;
 };
 
 } // namespace Korvane::Pallox::Core::Certificates::Testing

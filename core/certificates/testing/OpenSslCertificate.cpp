@@ -188,7 +188,7 @@ bool OpenSslCertificate::HasRsaPublicKey() const {
     return key != nullptr && EVP_PKEY_get_id(key) == EVP_PKEY_RSA;
 }
 
-std::unique_ptr<IPrivateKey> OpenSslCertificate::OpenRsaPrivateKey() const {
+std::unique_ptr<IPrivateKey> OpenSslCertificate::OpenRsaPrivateKey(KeyPromptWindow /*promptWindow*/) const {
     if (key_ == nullptr || !HasRsaPublicKey()) {
         return nullptr;
     }

@@ -38,7 +38,7 @@ public:
     [[nodiscard]] std::optional<std::uint8_t> KeyUsageBits() const override;
     [[nodiscard]] bool HasAssociatedPrivateKey() const override { return key_ != nullptr; }
     [[nodiscard]] bool HasRsaPublicKey() const override;
-    [[nodiscard]] std::unique_ptr<IPrivateKey> OpenRsaPrivateKey() const override;
+    [[nodiscard]] std::unique_ptr<IPrivateKey> OpenRsaPrivateKey(KeyPromptWindow promptWindow) const override;
 
 private:
     X509Ptr certificate_;

@@ -51,9 +51,11 @@ inline PromptStep<std::optional<Protocol::SecretText>> AnswerPassword(std::u16st
 // A signing activity that records what is done with it.
 class RecordingActivity final : public ISigningActivity {
 public:
+    [[nodiscard]] Certificates::KeyPromptWindow PromptWindow() const override { return Window; }
     void AttachKey(Certificates::IPrivateKey& /*key*/) override { ++Attached; }
     void Dispose() override { ++Disposed; }
 
+    Certificates::KeyPromptWindow Window;
     int Attached = 0;
     int Disposed = 0;
 };
@@ -77,6 +79,7 @@ public:
         const std::scoped_lock lock(mutex_);
         ActivitiesBegun.push_back(request);
         Activities.push_back(std::make_shared<RecordingActivity>());
+        Activities.back()->Window = ActivityWindow;
         return Activities.back();
     }
 
@@ -89,6 +92,8 @@ public:
     std::vector<PasswordRequest> PasswordsAsked;
     std::vector<SigningActivityRequest> ActivitiesBegun;
     std::vector<std::shared_ptr<RecordingActivity>> Activities;
+    // The window each new signing activity shows.
+    Certificates::KeyPromptWindow ActivityWindow;
 
 private:
     template <typename T> void Script(std::deque<PromptStep<T>>& steps, PromptStep<T> step) {

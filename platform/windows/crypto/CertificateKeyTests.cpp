@@ -16,6 +16,8 @@ namespace {
 
 using Core::Certificates::CryptographicException;
 using Core::Certificates::IPrivateKey;
+using Core::Certificates::KeyPromptWindow;
+using Core::Certificates::NoPromptWindow;
 using Core::Protocol::PalloxException;
 using Core::Signing::HashSigning;
 using Core::Signing::Sha256Hash;
@@ -103,8 +105,10 @@ TEST_P(RsaPrivateKeyCryptoApi, OpensTheCertificatesKeyAndSignsSha256) {
     const TestContainer container(ContainerName(kind.name), kind.provider, kind.providerType, kind.keySpec);
     const auto certificate = Testing::MakeCertificate(issuer, container.PublicKeyInfo());
     container.AssociateWith(*certificate);
+    // Any window serves as the owner of prompts that these software keys never show.
+    const KeyPromptWindow promptWindow{reinterpret_cast<std::uintptr_t>(GetDesktopWindow())};
 
-    const std::unique_ptr<IPrivateKey> key = certificate->OpenRsaPrivateKey();
+    const std::unique_ptr<IPrivateKey> key = certificate->OpenRsaPrivateKey(promptWindow);
 
     ASSERT_NE(key, nullptr);
     EXPECT_NE(dynamic_cast<const CryptoApiRsaKey*>(key.get()), nullptr);
@@ -120,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     Containers, RsaPrivateKeyCryptoApi,
     testing::Values(ContainerKind{"aes-signature", MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_SIGNATURE},
                     ContainerKind{"aes-exchange", MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_KEYEXCHANGE},
-                    ContainerKind{"full-exchange", MS_ENHANCED_PROV_W, PROV_RSA_FULL, AT_KEYEXCHANGE}),
+                    ContainerKind{"full-exchange", MS_ENHANCED_PROV_W, PROV_RSA_FULL, AT_KEYEXCHANGE},
+                    ContainerKind{"strong-signature", MS_STRONG_PROV_W, PROV_RSA_FULL, AT_SIGNATURE},
+                    ContainerKind{"schannel-exchange", MS_DEF_RSA_SCHANNEL_PROV_W, PROV_RSA_SCHANNEL, AT_KEYEXCHANGE}),
     [](const testing::TestParamInfo<ContainerKind>& param) {
         std::string name = param.param.name;
         std::erase(name, '-');
@@ -130,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RsaPrivateKeyFactory, GivesNoneWithoutAPrivateKeyOrForAKeyThatIsNotRsa) {
     const TestContainer container(ContainerName("issuer"), MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_SIGNATURE);
     const auto withoutKey = Testing::MakeCertificate(container, container.PublicKeyInfo());
-    EXPECT_EQ(withoutKey->OpenRsaPrivateKey(), nullptr);
+    EXPECT_EQ(withoutKey->OpenRsaPrivateKey(NoPromptWindow), nullptr);
 
     const auto ecdsa = Testing::MakeCertificate(container, Testing::EcdsaPublicKeyInfo());
     container.AssociateWith(*ecdsa);
-    EXPECT_EQ(ecdsa->OpenRsaPrivateKey(), nullptr);
+    EXPECT_EQ(ecdsa->OpenRsaPrivateKey(NoPromptWindow), nullptr);
 }
 
 TEST(RsaPrivateKeyFactory, ThrowsWhenTheKeyCannotBeOpened) {
@@ -145,7 +151,7 @@ TEST(RsaPrivateKeyFactory, ThrowsWhenTheKeyCannotBeOpened) {
     container.reset();
 
     try {
-        static_cast<void>(certificate->OpenRsaPrivateKey());
+        static_cast<void>(certificate->OpenRsaPrivateKey(NoPromptWindow));
         FAIL() << "a deleted container opened";
     } catch (const CryptographicException& e) {
         // The code itself is the platform's: a missing key set on Windows, a missing key property under Wine.
@@ -160,7 +166,7 @@ TEST(RsaPrivateKeyFactory, ASignatureByAnotherKeyDoesNotVerify) {
     const TestContainer owner(ContainerName("owner"), MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, AT_KEYEXCHANGE);
     const auto certificate = Testing::MakeCertificate(owner, owner.PublicKeyInfo());
     holder.AssociateWith(*certificate);
-    const std::unique_ptr<IPrivateKey> key = certificate->OpenRsaPrivateKey();
+    const std::unique_ptr<IPrivateKey> key = certificate->OpenRsaPrivateKey(NoPromptWindow);
     ASSERT_NE(key, nullptr);
 
     try {

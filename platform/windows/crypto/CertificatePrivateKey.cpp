@@ -37,7 +37,7 @@ bool HasOnlyInMemoryKey(PCCERT_CONTEXT certificate) noexcept {
 
 } // namespace
 
-std::unique_ptr<Core::Certificates::IPrivateKey> OpenCertificatePrivateKey(PCCERT_CONTEXT context) {
+std::unique_ptr<Core::Certificates::IPrivateKey> OpenCertificatePrivateKey(PCCERT_CONTEXT context, HWND promptWindow) {
     if (context == nullptr || !HasRsaPublicKey(context) || !HasPrivateKeyProperty(context)) {
         return nullptr;
     }
@@ -45,10 +45,16 @@ std::unique_ptr<Core::Certificates::IPrivateKey> OpenCertificatePrivateKey(PCCER
     DWORD keySpec = 0;
     BOOL callerFrees = FALSE;
     // Not silent, so that the provider may ask for a PIN. A key in a container is opened afresh, since a cached
-    // key context can be stale in the next process; an in-memory key can only come from that cache.
-    const DWORD flags =
-        CRYPT_ACQUIRE_PREFER_NCRYPT_KEY_FLAG | (HasOnlyInMemoryKey(context) ? CRYPT_ACQUIRE_CACHE_FLAG : 0U);
-    ThrowLastErrorIf(CryptAcquireCertificatePrivateKey(context, flags, nullptr, &handle, &keySpec, &callerFrees) ==
+    // key context can be stale in the next process; an in-memory key can only come from that cache. The
+    // window reaches the provider before the key opens, so a prompt shown meanwhile is the window's: as the
+    // window property of a CNG key, as the parent window of a CryptoAPI provider.
+    DWORD flags = CRYPT_ACQUIRE_PREFER_NCRYPT_KEY_FLAG | (HasOnlyInMemoryKey(context) ? CRYPT_ACQUIRE_CACHE_FLAG : 0U);
+    void* parameters = nullptr;
+    if (promptWindow != nullptr) {
+        flags |= CRYPT_ACQUIRE_WINDOW_HANDLE_FLAG;
+        parameters = &promptWindow;
+    }
+    ThrowLastErrorIf(CryptAcquireCertificatePrivateKey(context, flags, parameters, &handle, &keySpec, &callerFrees) ==
                          FALSE,
                      "CryptAcquireCertificatePrivateKey");
     if (keySpec == CERT_NCRYPT_KEY_SPEC) {

@@ -120,11 +120,12 @@ bool CryptoApiCertificate::HasRsaPublicKey() const {
                                        key.put()) != FALSE;
 }
 
-std::unique_ptr<Core::Certificates::IPrivateKey> CryptoApiCertificate::OpenRsaPrivateKey() const {
+std::unique_ptr<Core::Certificates::IPrivateKey>
+CryptoApiCertificate::OpenRsaPrivateKey(Core::Certificates::KeyPromptWindow promptWindow) const {
     if (association_ == KeyAssociation::Mismatched) {
         return nullptr;
     }
-    return OpenCertificatePrivateKey(context_.get());
+    return OpenCertificatePrivateKey(context_.get(), reinterpret_cast<HWND>(promptWindow.Handle));
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] std::optional<std::uint8_t> KeyUsageBits() const override;
     [[nodiscard]] bool HasAssociatedPrivateKey() const override;
     [[nodiscard]] bool HasRsaPublicKey() const override;
-    [[nodiscard]] std::unique_ptr<Core::Certificates::IPrivateKey> OpenRsaPrivateKey() const override;
+    [[nodiscard]] std::unique_ptr<Core::Certificates::IPrivateKey>
+    OpenRsaPrivateKey(Core::Certificates::KeyPromptWindow promptWindow) const override;
 
 private:
     UniqueCertContext context_;

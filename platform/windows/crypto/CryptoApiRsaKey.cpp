@@ -1,6 +1,8 @@
 #include "platform/windows/crypto/CryptoApiRsaKey.h"
 
+#include "core/certificates/CryptographicException.h"
 #include "platform/windows/PlatformErrors.h"
+#include "platform/windows/crypto/Sha256ProviderChoice.h"
 
 #include <algorithm>
 #include <string>
@@ -18,25 +20,49 @@ DWORD ProviderDword(HCRYPTPROV provider, DWORD parameter, DWORD fallback) {
     return value;
 }
 
-std::string ContainerName(HCRYPTPROV provider) {
+// A text parameter of the provider (its container's name, its own name), without the terminator.
+std::string ProviderText(HCRYPTPROV provider, DWORD parameter) {
     DWORD size = 0;
-    ThrowLastErrorIf(CryptGetProvParam(provider, PP_CONTAINER, nullptr, &size, 0) == FALSE, "CryptGetProvParam");
-    std::string name(size, '\0');
-    ThrowLastErrorIf(CryptGetProvParam(provider, PP_CONTAINER, reinterpret_cast<BYTE*>(name.data()), &size, 0) == FALSE,
+    ThrowLastErrorIf(CryptGetProvParam(provider, parameter, nullptr, &size, 0) == FALSE, "CryptGetProvParam");
+    std::string text(size, '\0');
+    ThrowLastErrorIf(CryptGetProvParam(provider, parameter, reinterpret_cast<BYTE*>(text.data()), &size, 0) == FALSE,
                      "CryptGetProvParam");
-    name.resize(std::min<std::size_t>(size, name.find('\0')));
-    return name;
+    text.resize(std::min<std::size_t>(size, text.find('\0')));
+    return text;
 }
 
 // The same container, opened in the provider that can hash SHA-256.
 UniqueCryptProvider ReopenWithAes(HCRYPTPROV provider) {
-    const std::string container = ContainerName(provider);
+    const std::string container = ProviderText(provider, PP_CONTAINER);
     const DWORD keysetFlags = ProviderDword(provider, PP_KEYSET_TYPE, 0) & CRYPT_MACHINE_KEYSET;
     UniqueCryptProvider reopened;
     ThrowLastErrorIf(CryptAcquireContextA(reopened.put(), container.c_str(), MS_ENH_RSA_AES_PROV_A, PROV_RSA_AES,
                                           keysetFlags) == FALSE,
                      "CryptAcquireContextA");
     return reopened;
+}
+
+// What the provider calls itself; empty when it does not say.
+std::string ProviderName(HCRYPTPROV provider) {
+    try {
+        return ProviderText(provider, PP_NAME);
+    } catch (const Core::Certificates::CryptographicException&) {
+        return {};
+    }
+}
+
+// The provider that hashes SHA-256 for this key: none when the key's own provider can, which is tried
+// first. Creating a hash asks nothing of the key, so no PIN prompt comes of it.
+UniqueCryptProvider Sha256HashingProvider(HCRYPTPROV provider) {
+    UniqueCryptHash probe;
+    if (CryptCreateHash(provider, CALG_SHA_256, 0, 0, probe.put()) != FALSE) {
+        return {};
+    }
+    const HRESULT refused = HRESULT_FROM_WIN32(GetLastError());
+    if (!ReopensInAesProvider(refused, ProviderName(provider))) {
+        ThrowIfFailed(refused, "CryptCreateHash");
+    }
+    return ReopenWithAes(provider);
 }
 
 // Some providers report a key usable for both purposes as 3; it signs as the exchange key.
@@ -52,21 +78,18 @@ CryptoApiRsaKey::CryptoApiRsaKey(UniqueCryptProvider original, UniqueCryptProvid
 
 std::unique_ptr<CryptoApiRsaKey> CryptoApiRsaKey::Open(UniqueCryptProvider provider, DWORD keySpec,
                                                        const CERT_PUBLIC_KEY_INFO& publicKey) {
-    UniqueCryptProvider hashing;
-    if (ProviderDword(provider.get(), PP_PROVTYPE, 0) != PROV_RSA_AES) {
-        hashing = ReopenWithAes(provider.get());
-    }
+    UniqueCryptProvider hashing = Sha256HashingProvider(provider.get());
     return std::make_unique<CryptoApiRsaKey>(std::move(provider), std::move(hashing), SigningKeySpec(keySpec),
                                              RsaPublicKeyVerifier::Import(publicKey));
 }
 
-HCRYPTPROV CryptoApiRsaKey::HashingProvider() const noexcept {
+HCRYPTPROV CryptoApiRsaKey::SigningProvider() const noexcept {
     return hashing_ ? hashing_.get() : original_.get();
 }
 
 UniqueCryptHash CryptoApiRsaKey::CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const {
     UniqueCryptHash hash;
-    ThrowLastErrorIf(CryptCreateHash(HashingProvider(), CALG_SHA_256, 0, 0, hash.put()) == FALSE, "CryptCreateHash");
+    ThrowLastErrorIf(CryptCreateHash(SigningProvider(), CALG_SHA_256, 0, 0, hash.put()) == FALSE, "CryptCreateHash");
     ThrowLastErrorIf(CryptSetHashParam(hash.get(), HP_HASHVAL, sha256Hash.data(), 0) == FALSE, "CryptSetHashParam");
     return hash;
 }

@@ -11,13 +11,13 @@
 
 namespace Korvane::Pallox::Platform::Windows {
 
-// An RSA key in a legacy CryptoAPI container. The basic RSA providers cannot hash SHA-256, so the
-// container is reopened in the AES-capable provider for signing. Verification uses the public key it
-// was opened with (the certificate's), so a container holding some other key is caught.
+// An RSA key in a legacy CryptoAPI container. It hashes SHA-256 in its own provider; the system's older
+// software providers cannot, so their container is reopened in the AES-capable one for signing. Verification uses the
+// public key it was opened with (the certificate's), so a container holding some other key is caught.
 class CryptoApiRsaKey final : public Core::Certificates::IPrivateKey {
 public:
-    // provider and keySpec as the certificate's key came. Throws CryptographicException when the
-    // container cannot be reopened or the public key imported.
+    // provider and keySpec as the certificate's key came. Throws CryptographicException when no provider
+    // can hash SHA-256 for the key, the container cannot be reopened or the public key imported.
     [[nodiscard]] static std::unique_ptr<CryptoApiRsaKey> Open(UniqueCryptProvider provider, DWORD keySpec,
                                                                const CERT_PUBLIC_KEY_INFO& publicKey);
 
@@ -30,8 +30,11 @@ public:
     [[nodiscard]] bool VerifyHash(std::span<const std::uint8_t, 32> sha256Hash,
                                   std::span<const std::uint8_t> signature) const override;
 
+    // The provider that signs (the reopened one when the key's own cannot hash SHA-256), so that a window
+    // can be bound to its prompts; stays owned here.
+    [[nodiscard]] HCRYPTPROV SigningProvider() const noexcept;
+
 private:
-    [[nodiscard]] HCRYPTPROV HashingProvider() const noexcept;
     [[nodiscard]] UniqueCryptHash CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const;
 
     UniqueCryptProvider original_;

@@ -31,7 +31,7 @@ TEST(PfxImport, OnlyTheCertificateOfTheKeyIsKeyBearing) {
                 }
             }
         } else {
-            EXPECT_EQ(certificate->OpenRsaPrivateKey(), nullptr);
+            EXPECT_EQ(certificate->OpenRsaPrivateKey(Core::Certificates::NoPromptWindow), nullptr);
         }
     }
     EXPECT_EQ(keyBearing, std::vector<std::string>{"chain-leaf"});
