@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"ber-no-password.p12", Password::Absent, Pkcs12LoadStatus::Ok},
                     StatusCase{"ber-no-password.p12", Password::Empty, Pkcs12LoadStatus::WrongPassword},
                     StatusCase{"pbes2-3des.p12", Password::Right, Pkcs12LoadStatus::Ok},
-                    StatusCase{"pbes2-aes192.p12", Password::Right, Pkcs12LoadStatus::Ok}));
+                    StatusCase{"pbes2-aes192.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    // A certificate of another type than X.509 beside the signer's is passed over.
+                    StatusCase{"sdsi.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"sdsi-no-mac.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"sdsi-encrypted.p12", Password::Right, Pkcs12LoadStatus::Ok}));
 
 TEST(Pkcs12LoadResult, TellsWhichFilesOpenWithoutARealPassword) {
     const std::vector<std::pair<const char*, bool>> cases = {
