@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Unsupported PKCS#12 file (exceeds the loader limits): A key-derivation iteration "
                                 "count 300001"},
                     RefusalCase{"Rc4", ReadFixture("rc4.p12"), "ERR_INVALID_ARGUMENT",
-                                "Unsupported PKCS#12 file: RC4 encryption is not supported."}),
+                                "Unsupported PKCS#12 file: RC4 encryption is not supported."},
+                    RefusalCase{"WithoutAnyKey", ReadFixture("certs-only.p12"), "ERR_NO_PRIVATE_KEY",
+                                "The certificate file has no private key."}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.Name; });
 
 TEST(Pkcs12LoadResult, LimitsGivenByTheCallerReplaceTheDefaults) {
