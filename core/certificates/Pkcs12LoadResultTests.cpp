@@ -276,8 +276,10 @@ TEST(Pkcs12LoadResult, KeepsTheKeyBearingCertificatesInFileOrder) {
     EXPECT_TRUE(std::ranges::equal(result.Certificates()[1]->RawData(), ReadFixture("leaf-b.der")));
 }
 
-TEST(Pkcs12LoadResult, RefusesAFileWithoutAnyKey) {
-    const Bytes file = ReadFixture("certs-only.p12");
+// A file without keys is refused before the reader (the Pkcs12Refusals table); here the file has a key, but
+// the reader attaches it to none of the certificates.
+TEST(Pkcs12LoadResult, RefusesAFileWhoseKeyBelongsToNoCertificate) {
+    const Bytes file = ReadFixture("password.p12");
     try {
         (void)Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), std::nullopt,
                                      Returning({{"rsa-nonrep", false}, {"ca", false}}));
