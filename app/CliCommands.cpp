@@ -36,9 +36,9 @@ TextView Label(CertificateRejection rejection) {
     return u"recusado: n\u00E3o foi poss\u00EDvel ler o certificado";
 }
 
-// The UTC calendar date of the time point, as yyyy-MM-dd.
-Text UtcDate(std::chrono::system_clock::time_point time) {
-    const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(time)};
+// The UTC calendar date of the moment, as yyyy-MM-dd.
+Text UtcDate(Core::Certificates::CertificateTime time) {
+    const std::chrono::year_month_day date = time.UtcDate();
     std::array<char, 16> digits{};
     std::snprintf(digits.data(), digits.size(), "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));

@@ -147,6 +147,30 @@ TEST(DescribeCertificate, NamesAreMadeSafeToPrint) {
     EXPECT_NE(shown.Written().find(u"emitido por CN= "), Text::npos);
 }
 
+// The expiry is shown as its UTC calendar day over the whole range a certificate can carry, days before
+// 1970 included.
+TEST(DescribeCertificate, ShowsTheExpiryDayOfAnyYear) {
+    using std::chrono::sys_days;
+    const std::pair<Core::Certificates::CertificateTime, Text> cases[] = {
+        {sys_days(9999y / 12 / 31) + 23h + 59min + 59s, u"9999-12-31"},
+        {sys_days(2263y / 1 / 1), u"2263-01-01"},
+        {sys_days(1969y / 12 / 31) + 12h, u"1969-12-31"},
+        {sys_days(1601y / 1 / 1), u"1601-01-01"},
+    };
+    for (const auto& [notAfter, day] : cases) {
+        FakeCertificateData data;
+        data.Der = {1};
+        data.Subject = u"Ana Lima";
+        data.Issuer = u"Korvane Test CA";
+        data.Validity = {sys_days(1601y / 1 / 1), notAfter};
+        const FakeCertificate certificate(std::move(data));
+        StringTextWriter shown;
+        CliCommands::DescribeCertificate(certificate, CertificateRejection::None, false, shown);
+        EXPECT_EQ(shown.Written(), u"  [aceite] Ana Lima | emitido por Korvane Test CA | v\u00E1lido at\u00E9 " + day +
+                                       u" | 0300000000000000000000000000000000000000\r\n");
+    }
+}
+
 // The fixtures are valid for ten years from the day they are made.
 class ListFileTest : public ListCommandTest {
 protected:

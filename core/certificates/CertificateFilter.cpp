@@ -9,11 +9,7 @@
 namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
-// The platform's own unit of time for certificates: the moment is compared in whole 100-nanosecond ticks.
-using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-
-bool IsValidAt(const CertificateValidity& validity, std::chrono::system_clock::time_point now) {
-    const auto moment = std::chrono::floor<Ticks>(now);
+bool IsValidAt(const CertificateValidity& validity, CertificateTime moment) {
     return moment >= validity.NotBefore && moment <= validity.NotAfter;
 }
 
@@ -36,8 +32,7 @@ Protocol::Text DisplayName(const ICertificate* certificate, CertificateName name
 
 } // namespace
 
-CertificateRejection CertificateFilter::Evaluate(const ICertificate* certificate,
-                                                 std::chrono::system_clock::time_point now) {
+CertificateRejection CertificateFilter::Evaluate(const ICertificate* certificate, CertificateTime now) {
     if (certificate == nullptr) {
         throw Protocol::ArgumentNullException("certificate");
     }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/certificates/CertificateRejection.h"
+#include "core/certificates/CertificateTime.h"
 #include "core/certificates/ICertificate.h"
 #include "core/protocol/Text.h"
-
-#include <chrono>
 
 namespace Korvane::Pallox::Core::Certificates {
 
@@ -12,9 +11,9 @@ namespace Korvane::Pallox::Core::Certificates {
 class CertificateFilter {
 public:
     // The first failing check decides: private key, RSA, validity at now (bounds inclusive), key usage.
-    // Any failure while checking answers Unreadable. A null certificate is an argument error.
-    [[nodiscard]] static CertificateRejection Evaluate(const ICertificate* certificate,
-                                                       std::chrono::system_clock::time_point now);
+    // Any failure while checking answers Unreadable. A null certificate is an argument error. The system
+    // clock's now converts into the certificate's time, cut to its tick.
+    [[nodiscard]] static CertificateRejection Evaluate(const ICertificate* certificate, CertificateTime now);
     // The simple display name, or the distinguished name when that is blank (Unicode white space only);
     // unsafe characters replaced.
     [[nodiscard]] static Protocol::Text SubjectDisplayName(const ICertificate* certificate);

@@ -34,6 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CertificateVerdicts,
                                          VerdictCase{"ecdsa", true, CertificateRejection::NotRsa},
                                          VerdictCase{"expired", true, CertificateRejection::NotValidNow},
                                          VerdictCase{"not-yet-valid", true, CertificateRejection::NotValidNow},
+                                         VerdictCase{"no-expiry", true, CertificateRejection::None},
+                                         VerdictCase{"since-1650", true, CertificateRejection::None},
                                          VerdictCase{"rsa-digsig", true,
                                                      CertificateRejection::KeyUsageWithoutNonRepudiation},
                                          VerdictCase{"bad-key-usage", true, CertificateRejection::Unreadable}));
@@ -48,6 +50,31 @@ TEST(CertificateFilter, BothValidityBoundsAreInclusive) {
     EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), notAfter), CertificateRejection::None);
     EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), notBefore - 1s), CertificateRejection::NotValidNow);
     EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), notAfter + 1s), CertificateRejection::NotValidNow);
+}
+
+// Dates beyond the system clock's nanosecond range are read exactly and compared with both bounds inclusive.
+TEST(CertificateFilter, FarValidityDatesKeepTheirExactInstant) {
+    using std::chrono::sys_days;
+    const struct {
+        const char* Fixture;
+        CertificateTime NotBefore;
+        CertificateTime NotAfter;
+    } cases[] = {
+        {"no-expiry", sys_days(2020y / 1 / 1), sys_days(9999y / 12 / 31) + 23h + 59min + 59s},
+        {"since-1650", sys_days(1650y / 1 / 1), sys_days(2090y / 1 / 1)},
+    };
+    for (const auto& c : cases) {
+        const auto certificate = FixtureCertificateWithKey(c.Fixture);
+        const auto [notBefore, notAfter] = certificate->Validity();
+        EXPECT_EQ(notBefore, c.NotBefore) << c.Fixture;
+        EXPECT_EQ(notAfter, c.NotAfter) << c.Fixture;
+        EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), c.NotBefore), CertificateRejection::None) << c.Fixture;
+        EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), c.NotAfter), CertificateRejection::None) << c.Fixture;
+        EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), c.NotBefore - 1s), CertificateRejection::NotValidNow)
+            << c.Fixture;
+        EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), c.NotAfter + 1s), CertificateRejection::NotValidNow)
+            << c.Fixture;
+    }
 }
 
 TEST(CertificateFilter, ANullCertificateIsAnArgumentError) {

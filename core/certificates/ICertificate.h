@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/certificates/CertificateTime.h"
 #include "core/certificates/IPrivateKey.h"
 #include "core/certificates/KeyPromptWindow.h"
 #include "core/protocol/Text.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,8 +18,8 @@ enum class CertificateName : std::int32_t { Subject = 0, Issuer = 1 };
 
 // The validity period, both bounds in UTC.
 struct CertificateValidity {
-    std::chrono::system_clock::time_point NotBefore;
-    std::chrono::system_clock::time_point NotAfter;
+    CertificateTime NotBefore;
+    CertificateTime NotAfter;
 };
 
 // The nonRepudiation (contentCommitment) bit in the first byte of the key-usage bit string.

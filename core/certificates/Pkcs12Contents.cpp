@@ -119,18 +119,21 @@ void Pkcs12ContentWalk::ReadBag(const DerElement& element, std::vector<Pkcs12Bag
         bags.push_back(std::move(bag));
     } else if (kind == Pkcs12Oids::CertBag) {
         ++summary_.Certificates;
-        // CertBag ::= SEQUENCE { certId OID, certValue [0] EXPLICIT OCTET STRING }
+        // CertBag ::= SEQUENCE { certId OID, certValue [0] EXPLICIT }: for X.509 an OCTET STRING holding the
+        // DER; a certificate of another type (an SDSI certificate is an IA5String) is counted but not read.
         DerReader certBag(value.Read(DerTag::Sequence).Value);
         value.ExpectEnd();
         const auto certType = certBag.Read(DerTag::ObjectIdentifier).Value;
-        DerReader certValue(certBag.Read(DerTag::ContextConstructed0).Value);
+        const DerElement certValue = certBag.Read(DerTag::ContextConstructed0);
         certBag.ExpectEnd();
-        bag.Kind = Pkcs12BagKind::Certificate;
-        bag.Value = certValue.ReadOctetString(arena_);
-        certValue.ExpectEnd();
-        if (Pkcs12Oids::Is(certType, Pkcs12Oids::X509Certificate)) {
-            bags.push_back(std::move(bag));
+        if (!Pkcs12Oids::Is(certType, Pkcs12Oids::X509Certificate)) {
+            return;
         }
+        DerReader x509Value(certValue.Value);
+        bag.Kind = Pkcs12BagKind::Certificate;
+        bag.Value = x509Value.ReadOctetString(arena_);
+        x509Value.ExpectEnd();
+        bags.push_back(std::move(bag));
     } else if (kind == Pkcs12Oids::SafeContentsBag) {
         ReadSafeContents(wrapper.Value, bags, depth + 1);
     }
@@ -143,11 +146,7 @@ void Pkcs12ContentWalk::DecryptContents(const Protocol::SecretText* password, co
         }
         const auto plaintext = arena_.Keep(DecryptWithPassword(part.Scheme, password, part.Ciphertext, crypto));
         part.Encrypted = false;
-        try {
-            ReadSafeContents(plaintext, part.Bags, 0);
-        } catch (const DerFormatError&) {
-            throw Pkcs12DecryptionFailed("The encrypted contents do not decrypt with the password.");
-        }
+        ReadSafeContents(plaintext, part.Bags, 0);
     }
 }
 

@@ -42,8 +42,8 @@ public:
     Pkcs12ContentWalk(std::span<const std::uint8_t> authenticatedSafe, WipedBufferArena& arena);
 
     [[nodiscard]] const Pkcs12ContentSummary& Summary() const noexcept { return summary_; }
-    // Pkcs12DecryptionFailed when encrypted contents do not decrypt with the password (null: the absent one)
-    // to well-formed safe contents; a second call does nothing.
+    // Pkcs12DecryptionFailed when encrypted contents do not decrypt with the password (null: the absent one),
+    // DerFormatError when what they decrypt to does not read as safe contents; a second call does nothing.
     void DecryptContents(const Protocol::SecretText* password, const IPkcs12Crypto& crypto);
     // The key and certificate bags in file order, those of encrypted contents in their place once decrypted.
     [[nodiscard]] std::vector<Pkcs12Bag> Bags() const;

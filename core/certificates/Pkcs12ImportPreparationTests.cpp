@@ -142,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"no-mac-encrypted-contents.p12", Password::Right, 1, 1},
         LoadCase{"two-keys.p12", Password::Right, 2, 3}, LoadCase{"attributes.p12", Password::Right, 1, 1},
         LoadCase{"legacy.p12", Password::Right, 1, 2}, LoadCase{"pbe-rc2-128.p12", Password::Right, 1, 2},
-        LoadCase{"pbes2-3des.p12", Password::Right, 1, 2}, LoadCase{"pbes2-aes192.p12", Password::Right, 1, 2}));
+        LoadCase{"pbes2-3des.p12", Password::Right, 1, 2}, LoadCase{"pbes2-aes192.p12", Password::Right, 1, 2},
+        // The SDSI certificate is counted, and left out of the rebuilt file.
+        LoadCase{"sdsi.p12", Password::Right, 1, 2}, LoadCase{"sdsi-no-mac.p12", Password::Right, 1, 2},
+        LoadCase{"sdsi-encrypted.p12", Password::Right, 1, 2}));
 
 TEST(Pkcs12Preparation, LeavesOutFriendlyAndProviderNames) {
     const Bytes file = ReadFixture("attributes.p12");
@@ -268,7 +271,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return limits;
                     }(),
                     std::string(Limits) + "The number of private keys 1 is above the limit of 0.", 1},
-        RefusalCase{"Rc4", "rc4.p12", {}, "Unsupported PKCS#12 file: RC4 encryption is not supported.", 0}),
+        RefusalCase{"Rc4", "rc4.p12", {}, "Unsupported PKCS#12 file: RC4 encryption is not supported.", 0},
+        // Decrypted under a verified MAC, the contents are the file's fault, not the password's.
+        RefusalCase{"MalformedEncryptedContents",
+                    "malformed-encrypted-contents.p12",
+                    {},
+                    "Unsupported PKCS#12 file: unexpected element",
+                    1}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.Name; });
 
 TEST(Pkcs12Preparation, ReadsTheHiddenKeyWhenTheLimitsAllowIt) {

@@ -26,6 +26,10 @@ Import(const Pkcs12PreparedImport& prepared, const Protocol::SecretText* passwor
     }
 }
 
+[[noreturn]] void ThrowNoPrivateKey() {
+    throw PalloxException(Protocol::ErrorCodes::NoPrivateKey, "The certificate file has no private key.");
+}
+
 } // namespace
 
 Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, const Protocol::SecretText* password,
@@ -37,6 +41,10 @@ Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, cons
     const auto prepared = PreparePkcs12Import(data, password, effective, platform.Crypto());
     if (!prepared) {
         return {Pkcs12LoadStatus::WrongPassword, {}};
+    }
+    // Answered before the import: some platform readers refuse a file without keys outright.
+    if (prepared->PrivateKeys == 0) {
+        ThrowNoPrivateKey();
     }
     auto imported = Import(*prepared, password, platform);
     if (!imported) {
@@ -54,7 +62,7 @@ Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, cons
         ThrowPkcs12LimitExceeded(error);
     }
     if (withKeys.empty()) {
-        throw PalloxException(Protocol::ErrorCodes::NoPrivateKey, "The certificate file has no private key.");
+        ThrowNoPrivateKey();
     }
     return {Pkcs12LoadStatus::Ok, std::move(withKeys)};
 }

@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"ber-no-password.p12", Password::Absent, Pkcs12LoadStatus::Ok},
                     StatusCase{"ber-no-password.p12", Password::Empty, Pkcs12LoadStatus::WrongPassword},
                     StatusCase{"pbes2-3des.p12", Password::Right, Pkcs12LoadStatus::Ok},
-                    StatusCase{"pbes2-aes192.p12", Password::Right, Pkcs12LoadStatus::Ok}));
+                    StatusCase{"pbes2-aes192.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    // A certificate of another type than X.509 beside the signer's is passed over.
+                    StatusCase{"sdsi.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"sdsi-no-mac.p12", Password::Right, Pkcs12LoadStatus::Ok},
+                    StatusCase{"sdsi-encrypted.p12", Password::Right, Pkcs12LoadStatus::Ok}));
 
 TEST(Pkcs12LoadResult, TellsWhichFilesOpenWithoutARealPassword) {
     const std::vector<std::pair<const char*, bool>> cases = {
@@ -152,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Unsupported PKCS#12 file (exceeds the loader limits): A key-derivation iteration "
                                 "count 300001"},
                     RefusalCase{"Rc4", ReadFixture("rc4.p12"), "ERR_INVALID_ARGUMENT",
-                                "Unsupported PKCS#12 file: RC4 encryption is not supported."}),
+                                "Unsupported PKCS#12 file: RC4 encryption is not supported."},
+                    RefusalCase{"WithoutAnyKey", ReadFixture("certs-only.p12"), "ERR_NO_PRIVATE_KEY",
+                                "The certificate file has no private key."}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.Name; });
 
 TEST(Pkcs12LoadResult, LimitsGivenByTheCallerReplaceTheDefaults) {
@@ -270,8 +276,10 @@ TEST(Pkcs12LoadResult, KeepsTheKeyBearingCertificatesInFileOrder) {
     EXPECT_TRUE(std::ranges::equal(result.Certificates()[1]->RawData(), ReadFixture("leaf-b.der")));
 }
 
-TEST(Pkcs12LoadResult, RefusesAFileWithoutAnyKey) {
-    const Bytes file = ReadFixture("certs-only.p12");
+// A file without keys is refused before the reader (the Pkcs12Refusals table); here the file has a key, but
+// the reader attaches it to none of the certificates.
+TEST(Pkcs12LoadResult, RefusesAFileWhoseKeyBelongsToNoCertificate) {
+    const Bytes file = ReadFixture("password.p12");
     try {
         (void)Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), std::nullopt,
                                      Returning({{"rsa-nonrep", false}, {"ca", false}}));

@@ -174,6 +174,18 @@ def list_file_cases(opts, folder):
          "Ficheiro " + p12("chain.p12") + ":\r\n" +
          listed_line(opts, "chain-leaf", "aceite", "Korvane Chain Signer", "Korvane Test Intermediate"), "", 0),
         (["list", "--p12", p12("no-password.p12")], "Ficheiro " + p12("no-password.p12") + ":\r\n" + signer, "", 0),
+        # Validity dates beyond the system clock's nanosecond range.
+        (["list", "--p12", p12("no-expiry.p12"), "--password-file", p12("password.txt")],
+         "Ficheiro " + p12("no-expiry.p12") + ":\r\n" +
+         listed_line(opts, "no-expiry", "aceite", "Korvane No Expiry", "Korvane Test CA"), "", 0),
+        (["list", "--p12", p12("since-1650.p12"), "--password-file", p12("password.txt")],
+         "Ficheiro " + p12("since-1650.p12") + ":\r\n" +
+         listed_line(opts, "since-1650", "aceite", "Korvane Since 1650", "Korvane Test CA"), "", 0),
+        # An SDSI certificate beside the signer's, inside encrypted contents.
+        (["list", "--p12", p12("sdsi-encrypted.p12"), "--password-file", p12("password.txt")],
+         "Ficheiro " + p12("sdsi-encrypted.p12") + ":\r\n" + signer, "", 0),
+        (["list", "--p12", p12("certs-only.p12"), "--password-file", p12("password.txt")], "",
+         "ERRO: ERR_NO_PRIVATE_KEY: The certificate file has no private key.\r\n", 1),
         (["list", "--p12", p12("password.p12")], "", usage_error("sem password: use --password-file"), 2),
         (["list", "--p12", p12("password.p12"), "--password-file", wrong], "",
          "ERRO: ERR_WRONG_PASSWORD: password errada\r\n", 1),

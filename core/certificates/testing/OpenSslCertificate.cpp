@@ -3,6 +3,7 @@
 #include "core/certificates/CryptographicException.h"
 #include "core/certificates/testing/OpenSslRsaKey.h"
 
+#include <chrono>
 #include <ctime>
 #include <openssl/sha.h>
 #include <openssl/x509v3.h>
@@ -70,12 +71,18 @@ Protocol::Text Quoted(const Protocol::Text& value) {
     return quoted + u"\"";
 }
 
-std::chrono::system_clock::time_point TimeOf(const ASN1_TIME* time) {
+// Built from the calendar fields, never through the system clock, whose nanoseconds do not reach every year
+// a certificate can carry.
+CertificateTime TimeOf(const ASN1_TIME* time) {
     std::tm parts{};
     if (ASN1_TIME_to_tm(time, &parts) != 1) {
         throw std::runtime_error("unreadable validity");
     }
-    return std::chrono::system_clock::from_time_t(timegm(&parts));
+    const std::chrono::year_month_day day{std::chrono::year(parts.tm_year + 1900),
+                                          std::chrono::month(static_cast<unsigned>(parts.tm_mon + 1)),
+                                          std::chrono::day(static_cast<unsigned>(parts.tm_mday))};
+    return std::chrono::sys_days(day) + std::chrono::hours(parts.tm_hour) + std::chrono::minutes(parts.tm_min) +
+           std::chrono::seconds(parts.tm_sec);
 }
 
 } // namespace

@@ -12,15 +12,11 @@ namespace {
 
 using Core::Certificates::CertificateName;
 
-// FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC; the system clock counts from 1970.
-constexpr std::int64_t FileTimeTicksAt1970 = 116'444'736'000'000'000;
-
-std::chrono::system_clock::time_point FromFileTime(const FILETIME& time) {
-    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+// FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC, as the certificate's time does.
+Core::Certificates::CertificateTime FromFileTime(const FILETIME& time) {
     const auto ticks =
         static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32U) | time.dwLowDateTime);
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(ticks - FileTimeTicksAt1970)));
+    return Core::Certificates::CertificateTime::FromTicksSince1601(ticks);
 }
 
 DWORD NameFlags(CertificateName name) noexcept {
