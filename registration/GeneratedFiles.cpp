@@ -81,8 +81,16 @@ void GeneratedFiles::Write(TextView filePath, TextView text) {
 }
 
 void GeneratedFiles::DeleteIfPresent(TextView filePath) {
+    const fs::path path = PathOf(filePath);
     std::error_code error;
-    fs::remove(PathOf(filePath), error);
+    const fs::file_status status = fs::symlink_status(path, error);
+    // A folder where the file would be is not the file; it stays, like anything else beside it.
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::directory) {
+        return;
+    }
+    if (!error) {
+        fs::remove(path, error);
+    }
     if (error) {
         Fail("não foi possível remover", filePath, error);
     }

@@ -16,7 +16,7 @@ public:
     // sibling file that then takes the target's place, so a failed write leaves the old file whole.
     static void Write(Core::Protocol::TextView filePath, Core::Protocol::TextView text);
 
-    // A file that does not exist is no error.
+    // A file that does not exist is no error; a folder at the path is not the file and stays.
     static void DeleteIfPresent(Core::Protocol::TextView filePath);
 };
 
