@@ -1,10 +1,9 @@
 #include "registration/GeneratedFiles.h"
 
 #include "core/protocol/ArgumentErrors.h"
+#include "registration/LocalFileSystem.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace Korvane::Pallox::Registration {
@@ -39,16 +38,6 @@ void CreateFolderAt(const fs::path& folder, TextView shownAs) {
     }
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes, TextView shownAs) {
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        Fail("não foi possível escrever", shownAs, std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
-    }
-}
-
 } // namespace
 
 void GeneratedFiles::CreateFolder(TextView folder) {
@@ -61,23 +50,7 @@ void GeneratedFiles::CreateParentFolder(TextView filePath) {
 }
 
 void GeneratedFiles::Write(TextView filePath, TextView text) {
-    const fs::path target = PathOf(filePath);
-    fs::path staging = target;
-    staging += ".new";
-    try {
-        WriteBytes(staging, Utf8FromUtf16(text), filePath);
-    } catch (const IOException&) {
-        std::error_code ignored;
-        fs::remove(staging, ignored);
-        throw;
-    }
-    std::error_code error;
-    fs::rename(staging, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(staging, ignored);
-        Fail("não foi possível escrever", filePath, error);
-    }
+    LocalFileSystem::ReplaceContent(filePath, Utf8FromUtf16(text));
 }
 
 void GeneratedFiles::DeleteIfPresent(TextView filePath) {
