@@ -4,6 +4,7 @@
 #include "registration/LocalFileSystem.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace Korvane::Pallox::Registration {
@@ -41,12 +42,16 @@ void CreateFolderAt(const fs::path& folder, TextView shownAs) {
 } // namespace
 
 void GeneratedFiles::CreateFolder(TextView folder) {
-    CreateFolderAt(PathOf(folder), folder);
+    // Resolved first: the parents of a bare drive or of a drive-relative folder are not its prefixes.
+    const std::optional<Text> full = LocalFileSystem::FullPath(folder);
+    if (!full) {
+        Fail("não foi possível criar a pasta", folder, std::make_error_code(std::errc::invalid_argument));
+    }
+    CreateFolderAt(PathOf(*full), folder);
 }
 
 void GeneratedFiles::CreateParentFolder(TextView filePath) {
-    const fs::path parent = PathOf(filePath).parent_path();
-    CreateFolderAt(parent, TextOf(parent));
+    CreateFolder(TextOf(PathOf(filePath).parent_path()));
 }
 
 void GeneratedFiles::Write(TextView filePath, TextView text) {

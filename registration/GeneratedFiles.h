@@ -8,7 +8,8 @@ namespace Korvane::Pallox::Registration {
 // path and the system's reason.
 class GeneratedFiles {
 public:
-    // Creates the folder and any missing parents; an existing folder is fine.
+    // Creates the folder and any missing parents; an existing folder is fine. A bare drive or a
+    // drive-relative folder is the drive's current folder.
     static void CreateFolder(Core::Protocol::TextView folder);
     static void CreateParentFolder(Core::Protocol::TextView filePath);
 

@@ -63,6 +63,18 @@ std::error_code WriteAndClose(UniqueFile file, std::string_view bytes) {
 
 } // namespace
 
+std::optional<Text> LocalFileSystem::FullPath(TextView path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const fs::path full = fs::absolute(fs::path(Core::Protocol::Utf8FromUtf16(path)), error);
+    if (error) {
+        return std::nullopt;
+    }
+    return Core::Protocol::Utf16FromUtf8(full.string());
+}
+
 void LocalFileSystem::ReplaceContent(TextView filePath, std::string_view bytes) {
     std::string stagingPath;
     std::error_code error = WriteAndClose(CreateStagingFile(filePath, stagingPath), bytes);

@@ -133,6 +133,40 @@ TEST_F(ManifestsCommand, AnInvalidIdKeepsTheArgumentErrorAsTheCause) {
     }
 }
 
+#ifdef _WIN32
+// A bare drive, or a folder relative to a drive, lies in that drive's current folder: here this test's own.
+TEST_F(ManifestsCommand, ADriveWithoutARootIsTheDrivesCurrentFolder) {
+    struct CurrentFolderRestored {
+        fs::path before = fs::current_path();
+        ~CurrentFolderRestored() { fs::current_path(before); }
+    } restored;
+    fs::current_path(root_);
+    const Text drive = root_.u16string().substr(0, 2);
+    struct Case {
+        Text out;
+        fs::path folder;
+        Text printedFolder;
+    };
+    const Case cases[] = {
+        {drive, root_, drive},
+        {drive + u"out\\sub", root_ / "out" / "sub", drive + u"out\\sub\\"},
+    };
+    const Text names[] = {u"pt.korvane.pallox.chromium.json", u"pt.korvane.pallox.firefox.json",
+                          u"NativeMessagingHost.wxs", u"Channel.wxi"};
+    for (const Case& test : cases) {
+        Text lines;
+        for (const Text& name : names) {
+            lines += u"escrever " + test.printedFolder + name + u"\r\n";
+        }
+        EXPECT_EQ(Run({u"--out", test.out, u"--chrome-extension-id", IdA}), lines);
+        for (const Text& name : names) {
+            EXPECT_TRUE(fs::is_regular_file(test.folder / fs::path(name))) << Utf8FromUtf16(name);
+            EXPECT_FALSE(fs::exists(root_.root_path() / fs::path(name))) << Utf8FromUtf16(name);
+        }
+    }
+}
+#endif
+
 TEST_F(ManifestsCommand, AFolderThatCannotBeMadeIsAnInputOutputError) {
     std::ofstream(root_ / "taken") << "a file";
     for (const Text& out : {Text(), Folder(u"taken"), Folder(u"taken/below")}) {

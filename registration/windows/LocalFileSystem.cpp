@@ -6,6 +6,7 @@
 #include "platform/windows/SystemErrorMessage.h"
 #include "platform/windows/UniqueHandles.h"
 #include "platform/windows/WideText.h"
+#include "registration/windows/SystemPaths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -67,6 +68,10 @@ void WriteAll(HANDLE file, std::string_view bytes, TextView filePath) {
 }
 
 } // namespace
+
+std::optional<Text> LocalFileSystem::FullPath(TextView path) {
+    return Windows::SystemPaths::Absolute(path);
+}
 
 void LocalFileSystem::ReplaceContent(TextView filePath, std::string_view bytes) {
     Text stagingPath;
