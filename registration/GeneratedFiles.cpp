@@ -1,10 +1,10 @@
 #include "registration/GeneratedFiles.h"
 
 #include "core/protocol/ArgumentErrors.h"
+#include "registration/LocalFileSystem.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace Korvane::Pallox::Registration {
@@ -39,50 +39,36 @@ void CreateFolderAt(const fs::path& folder, TextView shownAs) {
     }
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes, TextView shownAs) {
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        Fail("não foi possível escrever", shownAs, std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
-    }
-}
-
 } // namespace
 
 void GeneratedFiles::CreateFolder(TextView folder) {
-    CreateFolderAt(PathOf(folder), folder);
+    // Resolved first: the parents of a bare drive or of a drive-relative folder are not its prefixes.
+    const std::optional<Text> full = LocalFileSystem::FullPath(folder);
+    if (!full) {
+        Fail("não foi possível criar a pasta", folder, std::make_error_code(std::errc::invalid_argument));
+    }
+    CreateFolderAt(PathOf(*full), folder);
 }
 
 void GeneratedFiles::CreateParentFolder(TextView filePath) {
-    const fs::path parent = PathOf(filePath).parent_path();
-    CreateFolderAt(parent, TextOf(parent));
+    CreateFolder(TextOf(PathOf(filePath).parent_path()));
 }
 
 void GeneratedFiles::Write(TextView filePath, TextView text) {
-    const fs::path target = PathOf(filePath);
-    fs::path staging = target;
-    staging += ".new";
-    try {
-        WriteBytes(staging, Utf8FromUtf16(text), filePath);
-    } catch (const IOException&) {
-        std::error_code ignored;
-        fs::remove(staging, ignored);
-        throw;
-    }
-    std::error_code error;
-    fs::rename(staging, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(staging, ignored);
-        Fail("não foi possível escrever", filePath, error);
-    }
+    LocalFileSystem::ReplaceContent(filePath, Utf8FromUtf16(text));
 }
 
 void GeneratedFiles::DeleteIfPresent(TextView filePath) {
+    const fs::path path = PathOf(filePath);
     std::error_code error;
-    fs::remove(PathOf(filePath), error);
+    const fs::file_status status = fs::symlink_status(path, error);
+    // A folder where the file would be is not the file; it stays, like anything else beside it.
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::directory) {
+        return;
+    }
+    if (!error) {
+        fs::remove(path, error);
+    }
     if (error) {
         Fail("não foi possível remover", filePath, error);
     }

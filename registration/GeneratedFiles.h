@@ -8,15 +8,16 @@ namespace Korvane::Pallox::Registration {
 // path and the system's reason.
 class GeneratedFiles {
 public:
-    // Creates the folder and any missing parents; an existing folder is fine.
+    // Creates the folder and any missing parents; an existing folder is fine. A bare drive or a
+    // drive-relative folder is the drive's current folder.
     static void CreateFolder(Core::Protocol::TextView folder);
     static void CreateParentFolder(Core::Protocol::TextView filePath);
 
-    // Writes the text as UTF-8 without byte-order mark, replacing any existing file. The text goes to a
-    // sibling file that then takes the target's place, so a failed write leaves the old file whole.
+    // Writes the text as UTF-8 without byte-order mark, replacing any existing file in one step (see
+    // LocalFileSystem::ReplaceContent): a failed or a parallel write leaves one whole text.
     static void Write(Core::Protocol::TextView filePath, Core::Protocol::TextView text);
 
-    // A file that does not exist is no error.
+    // A file that does not exist is no error; a folder at the path is not the file and stays.
     static void DeleteIfPresent(Core::Protocol::TextView filePath);
 };
 

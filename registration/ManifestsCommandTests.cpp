@@ -6,6 +6,7 @@
 #include "registration/InstallerFiles.h"
 #include "registration/PlatformPaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -132,6 +133,40 @@ TEST_F(ManifestsCommand, AnInvalidIdKeepsTheArgumentErrorAsTheCause) {
     }
 }
 
+#ifdef _WIN32
+// A bare drive, or a folder relative to a drive, lies in that drive's current folder: here this test's own.
+TEST_F(ManifestsCommand, ADriveWithoutARootIsTheDrivesCurrentFolder) {
+    struct CurrentFolderRestored {
+        fs::path before = fs::current_path();
+        ~CurrentFolderRestored() { fs::current_path(before); }
+    } restored;
+    fs::current_path(root_);
+    const Text drive = root_.u16string().substr(0, 2);
+    struct Case {
+        Text out;
+        fs::path folder;
+        Text printedFolder;
+    };
+    const Case cases[] = {
+        {drive, root_, drive},
+        {drive + u"out\\sub", root_ / "out" / "sub", drive + u"out\\sub\\"},
+    };
+    const Text names[] = {u"pt.korvane.pallox.chromium.json", u"pt.korvane.pallox.firefox.json",
+                          u"NativeMessagingHost.wxs", u"Channel.wxi"};
+    for (const Case& test : cases) {
+        Text lines;
+        for (const Text& name : names) {
+            lines += u"escrever " + test.printedFolder + name + u"\r\n";
+        }
+        EXPECT_EQ(Run({u"--out", test.out, u"--chrome-extension-id", IdA}), lines);
+        for (const Text& name : names) {
+            EXPECT_TRUE(fs::is_regular_file(test.folder / fs::path(name))) << Utf8FromUtf16(name);
+            EXPECT_FALSE(fs::exists(root_.root_path() / fs::path(name))) << Utf8FromUtf16(name);
+        }
+    }
+}
+#endif
+
 TEST_F(ManifestsCommand, AFolderThatCannotBeMadeIsAnInputOutputError) {
     std::ofstream(root_ / "taken") << "a file";
     for (const Text& out : {Text(), Folder(u"taken"), Folder(u"taken/below")}) {
@@ -140,6 +175,36 @@ TEST_F(ManifestsCommand, AFolderThatCannotBeMadeIsAnInputOutputError) {
                      Core::Protocol::IOException);
         EXPECT_TRUE(written.Written().empty());
     }
+}
+
+TEST_F(ManifestsCommand, AFileThatCannotBeReplacedStopsTheRunAndLeavesNoStagingFile) {
+    // A folder where the last file goes: the files before it are written, nothing is left beside them.
+    const Text out = Folder(u"out");
+    fs::create_directories(fs::path(out) / "Channel.wxi");
+    const Text blocked = PlatformPaths::Join(BuildPlatform, out, {u"Channel.wxi"});
+    Cli::Testing::StringTextWriter written;
+    try {
+        (void)CliCommands::Manifests({u"--out", out, u"--chrome-extension-id", IdA}, written);
+        ADD_FAILURE() << "accepted";
+    } catch (const Core::Protocol::IOException& error) {
+        EXPECT_TRUE(
+            std::string_view(error.what()).starts_with("não foi possível escrever " + Utf8FromUtf16(blocked) + ": "))
+            << error.what();
+    }
+    Text lines;
+    for (const TextView name :
+         {u"pt.korvane.pallox.chromium.json", u"pt.korvane.pallox.firefox.json", u"NativeMessagingHost.wxs"}) {
+        lines += u"escrever " + PlatformPaths::Join(BuildPlatform, out, {name}) + u"\r\n";
+    }
+    EXPECT_EQ(written.Written(), lines);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(out))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Channel.wxi", "NativeMessagingHost.wxs",
+                                               "pt.korvane.pallox.chromium.json", "pt.korvane.pallox.firefox.json"}));
+    EXPECT_TRUE(fs::is_directory(fs::path(out) / "Channel.wxi"));
 }
 
 } // namespace

@@ -8,9 +8,10 @@ bool EndsWithSeparator(HostPlatform platform, TextView path) {
     if (path.empty()) {
         return false;
     }
-    // Windows accepts both slashes between folders.
+    // Windows accepts both slashes between folders; after a drive's colon a name lies in that drive's
+    // current folder ("C:name"), where a separator would move it to the drive's root.
     return path.back() == PlatformPaths::Separator(platform) ||
-           (platform == HostPlatform::Windows && path.back() == u'/');
+           (platform == HostPlatform::Windows && (path.back() == u'/' || path.back() == u':'));
 }
 
 } // namespace

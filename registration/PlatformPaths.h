@@ -12,7 +12,7 @@ public:
     [[nodiscard]] static char16_t Separator(HostPlatform platform) noexcept;
 
     // Appends each part with the platform's separator; none is added after a folder that already ends
-    // with one, and an empty folder gives the part alone.
+    // with one or, on Windows, with a drive's colon, and an empty folder gives the part alone.
     [[nodiscard]] static Text Join(HostPlatform platform, TextView folder, std::initializer_list<TextView> parts);
 };
 

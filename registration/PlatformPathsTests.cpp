@@ -16,6 +16,10 @@ TEST(PlatformPaths, JoinsWithThePlatformsSeparatorWhateverTheBuild) {
         {HostPlatform::Windows, u"C:\\Users\\ana", {u"Korvane", u"Pallox"}, u"C:\\Users\\ana\\Korvane\\Pallox"},
         {HostPlatform::Windows, u"C:\\", {u"a"}, u"C:\\a"},
         {HostPlatform::Windows, u"D:/data/", {u"a"}, u"D:/data/a"},
+        // The drive's current folder, not its root; a drive-relative folder is a folder like any other.
+        {HostPlatform::Windows, u"C:", {u"a", u"b"}, u"C:a\\b"},
+        {HostPlatform::Windows, u"Z:out", {u"a"}, u"Z:out\\a"},
+        {HostPlatform::Linux, u"odd:", {u"a"}, u"odd:/a"},
         {HostPlatform::MacOS,
          u"/Users/ana",
          {u"Library", u"Application Support"},

@@ -121,6 +121,24 @@ TEST_F(InstallCommand, WithoutHostPathTheRunningExecutableIsRegistered) {
     EXPECT_EQ(ReadBytes(chromiumPath_), Utf8FromUtf16(NativeHostRegistration::BuildChromiumManifest(*self, {IdA})));
 }
 
+TEST_F(InstallCommand, UninstallLeavesAFolderAtAManifestsPathAndRemovesTheRest) {
+    // Empty, and with a file inside.
+    for (const bool withFile : {false, true}) {
+        (void)Run({u"--chrome-extension-id", IdA}, false);
+        fs::remove(fs::path(chromiumPath_));
+        fs::create_directory(fs::path(chromiumPath_));
+        if (withFile) {
+            std::ofstream(fs::path(chromiumPath_) / "inside.txt") << "kept";
+        }
+        EXPECT_TRUE(Run({u"--chrome-extension-id", IdA}, true).ends_with(u"\r\nHost removido.\r\n"));
+        EXPECT_TRUE(fs::is_directory(fs::path(chromiumPath_))) << withFile;
+        EXPECT_EQ(fs::exists(fs::path(chromiumPath_) / "inside.txt"), withFile);
+        EXPECT_FALSE(fs::exists(fs::path(firefoxPath_))) << withFile;
+        EXPECT_FALSE(DefaultValue(ChromeKey) || DefaultValue(EdgeKey) || DefaultValue(FirefoxKey)) << withFile;
+        RemoveRegistration();
+    }
+}
+
 TEST_F(InstallCommand, UsageErrorsPrintAndChangeNothing) {
     struct Case {
         std::vector<Text> args;
