@@ -2,6 +2,7 @@
 
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxProtocol.h"
+#include "remote/ConsoleSafeText.h"
 #include "remote/ContentDecoding.h"
 #include "remote/HttpRequestException.h"
 #include "remote/JsonNodeWriter.h"
@@ -46,7 +47,7 @@ std::string StatusRefusal(const std::string& description, int status, const std:
     if (answer.size() > StatusTextKept) {
         answer.resize(StatusTextKept);
     }
-    return description + " -> HTTP " + std::to_string(status) + ": " + answer;
+    return description + " -> HTTP " + std::to_string(status) + ": " + ConsoleSafeUtf8(answer);
 }
 
 // The answer's body decoded and parsed, each step bounded; what fails is a network error that names it.
@@ -59,8 +60,9 @@ std::optional<JsonNode> ReadAnswer(const std::string& description, const std::st
         throw HttpRequestException(description + ": a resposta descodificada excede o limite de " +
                                    std::to_string(SignApi::MaxResponseBytes) + " bytes");
     } catch (const ContentDecodingException& failure) {
-        throw HttpRequestException(description + ": a resposta declara Content-Encoding '" + contentEncoding +
-                                   "' e não se descodifica (" + failure.what() + ")");
+        throw HttpRequestException(description + ": a resposta declara Content-Encoding '" +
+                                   ConsoleSafeUtf8(contentEncoding) + "' e não se descodifica (" +
+                                   ConsoleSafeUtf8(failure.what()) + ")");
     }
     try {
         return ReadResponseNode(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));

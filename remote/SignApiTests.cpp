@@ -174,6 +174,16 @@ TEST_F(SignApiTest, AnAnswerThatDoesNotDecodeAsClaimedIsANetworkError) {
         EXPECT_THAT(message, ::testing::HasSubstr("gzip"));
         EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("segredo")));
     }
+
+    transports_.Exchange->Answer(HttpResponse{200, "x\x1b[2J", {'{', '}'}});
+    try {
+        (void)api_.CallAsync(HttpMethod::Get, u"/api/Sign/document", {}, std::nullopt, {}, {});
+        FAIL() << "accepted";
+    } catch (const HttpRequestException& failure) {
+        EXPECT_EQ(failure.Message(),
+                  "GET /api/Sign/document: a resposta declara Content-Encoding 'x\xEF\xBF\xBD[2J' e "
+                  "não se descodifica (a codificação x\xEF\xBF\xBD[2j não foi oferecida pelo pedido)");
+    }
 }
 
 // Two small Brotli answers that expand far beyond what an answer of the API needs: 256 MiB of blanks, and
@@ -315,6 +325,27 @@ TEST_F(SignApiPollTest, AFailedStateInAnyCaseEndsThePoll) {
             }
         },
         SignApiException);
+}
+
+TEST_F(SignApiPollTest, TheServersTextsInAPollFailureAreShownSafely) {
+    AnswerStatus(R"({"status":"failed","error":"boom\u001b[2J","errorCode":"E\u0007\r\n"})");
+    try {
+        (void)api_.PollAsync(u"j", u"Completed", 1s, {});
+        FAIL() << "no failure";
+    } catch (const SignApiException& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "o job falhou: error=boom\xEF\xBF\xBD[2J errorCode=E\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    }
+
+    AnswerStatus(R"({"status":"Process\u202eing"})");
+    auto poll = StartPoll(u"Completed", 1s);
+    PassPause();
+    try {
+        (void)poll.get();
+        FAIL() << "no failure";
+    } catch (const SignApiException& failure) {
+        EXPECT_STREQ(failure.what(), "o job não chegou a 'Completed' em 1s (último estado: Process\xEF\xBF\xBDing)");
+    }
 }
 
 TEST_F(SignApiPollTest, ATimeoutOfZeroSendsNoRequest) {
