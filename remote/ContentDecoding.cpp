@@ -15,7 +15,7 @@ constexpr std::size_t ChunkBytes = std::size_t{64} * 1024;
 
 void AppendChecked(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size, std::size_t maxBytes) {
     if (size > maxBytes - out.size()) {
-        throw ContentDecodingException("o corpo descodificado excede " + std::to_string(maxBytes) + " bytes");
+        throw ContentTooLargeException("o corpo descodificado excede " + std::to_string(maxBytes) + " bytes");
     }
     out.insert(out.end(), data, data + size);
 }
@@ -173,7 +173,7 @@ std::vector<std::uint8_t> DecodeContent(std::string_view contentEncoding, std::v
         }
     }
     if (body.size() > maxBytes) {
-        throw ContentDecodingException("o corpo excede " + std::to_string(maxBytes) + " bytes");
+        throw ContentTooLargeException("o corpo excede " + std::to_string(maxBytes) + " bytes");
     }
     return body;
 }

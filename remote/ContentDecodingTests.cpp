@@ -112,7 +112,7 @@ TEST(ContentDecodingTest, TheLimitBoundsTheDecodedBody) {
                                          {"deflate", Zlib(plain)},
                                          {"br", Brotli(plain)},
                                          {"", plain}}) {
-        EXPECT_THROW((void)DecodeContent(encoding, body, plain.size() - 1), ContentDecodingException) << encoding;
+        EXPECT_THROW((void)DecodeContent(encoding, body, plain.size() - 1), ContentTooLargeException) << encoding;
     }
 }
 

@@ -54,6 +54,7 @@ private:
     }
 
     JsonNode ParseValue(std::size_t depth) {
+        CountValue();
         SkipWhiteSpace();
         switch (Peek()) {
         case u'{':
@@ -81,6 +82,13 @@ private:
             throw NotJson{};
         }
         at_ += word.size();
+    }
+
+    // Before the value is built, so that the tree never holds more than the limit.
+    void CountValue() {
+        if (++values_ > MaxJsonValues) {
+            throw JsonTooLargeException("o JSON tem mais de " + std::to_string(MaxJsonValues) + " valores");
+        }
     }
 
     static void CheckDepth(std::size_t depth) {
@@ -230,6 +238,7 @@ private:
 
     TextView text_;
     std::size_t at_ = 0;
+    std::size_t values_ = 0;
 };
 
 } // namespace

@@ -91,6 +91,21 @@ TEST(JsonNodeTest, NestingIsLimitedTo64Levels) {
     EXPECT_FALSE(Parse(std::string(100000, '[')).has_value());
 }
 
+TEST(JsonNodeTest, ATextOfMoreThan524288ValuesIsRefusedWhileItIsRead) {
+    const auto zeros = [](std::size_t count) {
+        std::string text = "[0";
+        for (std::size_t i = 1; i < count; ++i) {
+            text += ",0";
+        }
+        return text + "]";
+    };
+    // The array counts as a value, each element as one, a member's value as one.
+    EXPECT_TRUE(Parse(zeros(524287)).has_value());
+    EXPECT_THROW((void)Parse(zeros(524288)), JsonTooLargeException);
+    // Refused as soon as the count passes, before the text would be found not to be JSON.
+    EXPECT_THROW((void)Parse("{\"a\":" + zeros(524287) + "} x"), JsonTooLargeException);
+}
+
 TEST(JsonNodeTest, CopiesAreDeepAndBuiltTreesRefuseWhatJsonCannotSay) {
     JsonNode original = JsonNode::Object({{u"list", JsonNode::Array({JsonNode::Number("1.50")})}});
     JsonNode copy = original;

@@ -2,6 +2,7 @@
 
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxProtocol.h"
+#include "remote/ConsoleSafeText.h"
 #include "remote/ContentDecoding.h"
 #include "remote/HttpRequestException.h"
 #include "remote/JsonNodeWriter.h"
@@ -46,7 +47,29 @@ std::string StatusRefusal(const std::string& description, int status, const std:
     if (answer.size() > StatusTextKept) {
         answer.resize(StatusTextKept);
     }
-    return description + " -> HTTP " + std::to_string(status) + ": " + answer;
+    return description + " -> HTTP " + std::to_string(status) + ": " + ConsoleSafeUtf8(answer);
+}
+
+// The answer's body decoded and parsed, each step bounded; what fails is a network error that names it.
+std::optional<JsonNode> ReadAnswer(const std::string& description, const std::string& contentEncoding,
+                                   std::vector<std::uint8_t> body) {
+    std::vector<std::uint8_t> content;
+    try {
+        content = DecodeContent(contentEncoding, std::move(body), SignApi::MaxResponseBytes);
+    } catch (const ContentTooLargeException&) {
+        throw HttpRequestException(description + ": a resposta descodificada excede o limite de " +
+                                   std::to_string(SignApi::MaxResponseBytes) + " bytes");
+    } catch (const ContentDecodingException& failure) {
+        throw HttpRequestException(description + ": a resposta declara Content-Encoding '" +
+                                   ConsoleSafeUtf8(contentEncoding) + "' e não se descodifica (" +
+                                   ConsoleSafeUtf8(failure.what()) + ")");
+    }
+    try {
+        return ReadResponseNode(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    } catch (const JsonTooLargeException&) {
+        throw HttpRequestException(description + ": a resposta tem mais de " + std::to_string(MaxJsonValues) +
+                                   " valores JSON");
+    }
 }
 
 } // namespace
@@ -116,15 +139,7 @@ std::optional<JsonNode> SignApi::CallAsync(HttpMethod method, const Text& path, 
     }
     const HttpRequest request = BuildRequest(method, path, query, body, headers);
     HttpResponse response = transport_->Send(request, std::move(stop));
-    std::vector<std::uint8_t> content;
-    try {
-        content = DecodeContent(response.ContentEncoding, std::move(response.Body), MaxResponseBytes);
-    } catch (const ContentDecodingException& failure) {
-        throw HttpRequestException(request.Description + ": a resposta declara Content-Encoding '" +
-                                   response.ContentEncoding + "' e não se descodifica (" + failure.what() + ")");
-    }
-    std::optional<JsonNode> node =
-        ReadResponseNode(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    std::optional<JsonNode> node = ReadAnswer(request.Description, response.ContentEncoding, std::move(response.Body));
     if (response.StatusCode != 200 && response.StatusCode != 202) {
         throw SignApiException(StatusRefusal(request.Description, response.StatusCode, node));
     }

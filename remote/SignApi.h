@@ -5,6 +5,7 @@
 #include "remote/BaseAddress.h"
 #include "remote/HttpTransport.h"
 #include "remote/JsonNode.h"
+#include "remote/JsonNodeParser.h"
 #include "remote/QueryEscaping.h"
 
 #include <chrono>
@@ -29,8 +30,11 @@ class SignApi {
 public:
     static constexpr std::chrono::seconds RequestTimeout{60};
     static constexpr std::chrono::milliseconds PollInterval{1500};
-    // Bodies beyond this are refused, before and after decoding.
-    static constexpr std::size_t MaxResponseBytes = 2'147'483'647;
+    // The API's answers are small JSON documents (an invitation, a job status). Bodies beyond this are
+    // refused as received and as the decoder's output grows, and the tree of one may hold at most one
+    // value per 64 of its bytes (MaxJsonValues), so no answer can cost more than about 200 MB.
+    static constexpr std::size_t MaxResponseBytes = std::size_t{32} * 1024 * 1024;
+    static_assert(MaxJsonValues == MaxResponseBytes / 64);
 
     // Loads the extra roots (LoadExtraRoots: its errors propagate) and has the factory make the transport
     // for the base address with the 60-second limit. The clock gives the polling deadline and pause.
@@ -49,6 +53,8 @@ public:
     // checked: a name that is no header token or a value with a line break is an ArgumentException naming
     // "headers"). Gives the parsed answer (ReadResponseNode) for status 200 and 202; any other status is a
     // SignApiException "<METHOD> <path> -> HTTP <status>: <answer as compact JSON, at most 800 characters>".
+    // An answer that does not decode, decodes to more than MaxResponseBytes or holds more than
+    // MaxJsonValues values is an HttpRequestException that says which.
     [[nodiscard]] std::optional<JsonNode> CallAsync(HttpMethod method, const Core::Protocol::Text& path,
                                                     const QueryPairs& query, const std::optional<JsonNode>& body,
                                                     const HeaderPairs& headers, std::stop_token stop);

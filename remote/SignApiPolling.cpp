@@ -1,4 +1,5 @@
 #include "core/protocol/ArgumentErrors.h"
+#include "remote/ConsoleSafeText.h"
 #include "remote/SignApi.h"
 #include "remote/SignApiException.h"
 
@@ -15,8 +16,9 @@ using Core::Protocol::Text;
 using Core::Protocol::TextView;
 using Core::Protocol::Utf8FromUtf16;
 
+// A member of the status answer as the failure message shows it.
 std::string TextOr(const std::optional<Text>& text) {
-    return text ? Utf8FromUtf16(*text) : std::string();
+    return text ? Utf8FromUtf16(ConsoleSafe(*text)) : std::string();
 }
 
 Text AsciiText(const std::string& ascii) {

@@ -11,6 +11,7 @@
 #include "remote/testing/FakeHttpTransport.h"
 #include "remote/testing/ScopedEnvironment.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -122,7 +123,7 @@ TEST_F(SignApiTest, TheTransportIsMadeForTheBaseAddressWithTheSixtySecondLimit) 
     EXPECT_EQ(settings[0].Address.Host, u"api.example");
     EXPECT_EQ(settings[0].Address.Port, 8443);
     EXPECT_FALSE(settings[0].ExtraRoots.has_value());
-    EXPECT_EQ(settings[0].MaxResponseBytes, SignApi::MaxResponseBytes);
+    EXPECT_EQ(settings[0].MaxResponseBytes, 33554432U);
 }
 
 TEST_F(SignApiTest, AcceptedStatusesGiveTheParsedAnswer) {
@@ -172,6 +173,57 @@ TEST_F(SignApiTest, AnAnswerThatDoesNotDecodeAsClaimedIsANetworkError) {
         EXPECT_THAT(message, ::testing::StartsWith("GET /api/Sign/document: "));
         EXPECT_THAT(message, ::testing::HasSubstr("gzip"));
         EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("segredo")));
+    }
+
+    transports_.Exchange->Answer(HttpResponse{200, "x\x1b[2J", {'{', '}'}});
+    try {
+        (void)api_.CallAsync(HttpMethod::Get, u"/api/Sign/document", {}, std::nullopt, {}, {});
+        FAIL() << "accepted";
+    } catch (const HttpRequestException& failure) {
+        EXPECT_EQ(failure.Message(),
+                  "GET /api/Sign/document: a resposta declara Content-Encoding 'x\xEF\xBF\xBD[2J' e "
+                  "não se descodifica (a codificação x\xEF\xBF\xBD[2j não foi oferecida pelo pedido)");
+    }
+}
+
+// Two small Brotli answers that expand far beyond what an answer of the API needs: 256 MiB of blanks, and
+// the array [0,0,...,0] of 8,388,608 zeros (16 MiB and one byte).
+constexpr std::array<std::uint8_t, 211> BlanksOf256MiB{
+    0xCF, 0xFF, 0xFF, 0x7F, 0xF8, 0x25, 0x40, 0xE2, 0xB1, 0x40, 0x20, 0xF7, 0xFE, 0x9F, 0xFF, 0xFF, 0xFF, 0xF0,
+    0x4B, 0x00, 0xC4, 0x61, 0x01, 0x80, 0xEE, 0xFD, 0x3F, 0xFF, 0xFF, 0xFF, 0xE1, 0x97, 0x00, 0x88, 0xC3, 0x22,
+    0x00, 0xDD, 0xFB, 0x7F, 0xFE, 0xFF, 0xFF, 0xC3, 0x2F, 0x01, 0x10, 0x87, 0x05, 0x00, 0xBA, 0xF7, 0xFF, 0xFC,
+    0xFF, 0xFF, 0x87, 0x5F, 0x02, 0x20, 0x0E, 0x0B, 0x00, 0x74, 0xEF, 0xFF, 0xF9, 0xFF, 0xFF, 0x0F, 0xBF, 0x04,
+    0x40, 0x1C, 0x16, 0x00, 0xE8, 0xDE, 0xFF, 0xF3, 0xFF, 0xFF, 0x1F, 0x7E, 0x09, 0x80, 0x38, 0x2C, 0x00, 0xD0,
+    0xBD, 0xFF, 0xE7, 0xFF, 0xFF, 0x3F, 0xFC, 0x12, 0x00, 0x71, 0x58, 0x00, 0xA0, 0x7B, 0xFF, 0xCF, 0xFF, 0xFF,
+    0x7F, 0xF8, 0x25, 0x00, 0xE2, 0xB0, 0x00, 0x40, 0xF7, 0xFE, 0x9F, 0xFF, 0xFF, 0xFF, 0xF0, 0x4B, 0x00, 0xC4,
+    0x61, 0x01, 0x80, 0xEE, 0xFD, 0x3F, 0xFF, 0xFF, 0xFF, 0xE1, 0x97, 0x00, 0x88, 0xC3, 0x02, 0x00, 0xDD, 0xFB,
+    0x7F, 0xFE, 0xFF, 0xFF, 0xC3, 0x2F, 0x01, 0x10, 0x87, 0x05, 0x00, 0xBA, 0xF7, 0xFF, 0xFC, 0xFF, 0xFF, 0x87,
+    0x5F, 0x02, 0x20, 0x0E, 0x0B, 0x00, 0x74, 0xEF, 0xFF, 0xF9, 0xFF, 0xFF, 0x0F, 0xBF, 0x04, 0x40, 0x1C, 0x16,
+    0x00, 0xE8, 0xDE, 0xFF, 0xF3, 0xFF, 0xFF, 0x1F, 0x7E, 0x09, 0x80, 0x38, 0x2C, 0x00, 0xD0, 0xBD, 0xFF, 0xE7,
+    0xFF, 0xFF, 0x3F, 0xFC, 0x12, 0x00, 0x71, 0x58, 0x00, 0xA0, 0x7B, 0xFF, 0x3F,
+};
+constexpr std::array<std::uint8_t, 21> ZerosOf16MiB{
+    0xCF, 0xFF, 0xFF, 0x7F, 0xF8, 0x25, 0x59, 0x60, 0xB6, 0xE2, 0xB3,
+    0x30, 0xE0, 0xF6, 0xFE, 0xFF, 0x00, 0x00, 0x20, 0x5D, 0x03,
+};
+
+TEST_F(SignApiTest, AnswersTooLargeToHoldAreANetworkErrorThatSaysWhy) {
+    const std::string decodedLimit =
+        "GET /api/Sign/document: a resposta descodificada excede o limite de 33554432 bytes";
+    const std::pair<HttpResponse, std::string> cases[] = {
+        {{200, "br", {BlanksOf256MiB.begin(), BlanksOf256MiB.end()}}, decodedLimit},
+        {{200, "", std::vector<std::uint8_t>(33554433, ' ')}, decodedLimit},
+        {{200, "br", {ZerosOf16MiB.begin(), ZerosOf16MiB.end()}},
+         "GET /api/Sign/document: a resposta tem mais de 524288 valores JSON"},
+    };
+    for (const auto& [response, message] : cases) {
+        transports_.Exchange->Answer(response);
+        try {
+            (void)api_.CallAsync(HttpMethod::Get, u"/api/Sign/document", {}, std::nullopt, {}, {});
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const HttpRequestException& failure) {
+            EXPECT_EQ(failure.Message(), message);
+        }
     }
 }
 
@@ -273,6 +325,27 @@ TEST_F(SignApiPollTest, AFailedStateInAnyCaseEndsThePoll) {
             }
         },
         SignApiException);
+}
+
+TEST_F(SignApiPollTest, TheServersTextsInAPollFailureAreShownSafely) {
+    AnswerStatus(R"({"status":"failed","error":"boom\u001b[2J","errorCode":"E\u0007\r\n"})");
+    try {
+        (void)api_.PollAsync(u"j", u"Completed", 1s, {});
+        FAIL() << "no failure";
+    } catch (const SignApiException& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "o job falhou: error=boom\xEF\xBF\xBD[2J errorCode=E\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    }
+
+    AnswerStatus(R"({"status":"Process\u202eing"})");
+    auto poll = StartPoll(u"Completed", 1s);
+    PassPause();
+    try {
+        (void)poll.get();
+        FAIL() << "no failure";
+    } catch (const SignApiException& failure) {
+        EXPECT_STREQ(failure.what(), "o job não chegou a 'Completed' em 1s (último estado: Process\xEF\xBF\xBDing)");
+    }
 }
 
 TEST_F(SignApiPollTest, ATimeoutOfZeroSendsNoRequest) {

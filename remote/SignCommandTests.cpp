@@ -132,11 +132,11 @@ protected:
 
     std::vector<HttpRequest> Sent() { return transports_.Exchange->Sent(); }
 
-    void AnswerWholeJob(const std::string& hashes = TwoHashes()) {
+    void AnswerWholeJob(const std::string& document = DocumentAnswer()) {
         auto& exchange = *transports_.Exchange;
-        exchange.AnswerJson(200, DocumentAnswer());
+        exchange.AnswerJson(200, document);
         exchange.AnswerJson(200, R"({"success":true})");
-        exchange.AnswerJson(200, AwaitingAnswer(hashes));
+        exchange.AnswerJson(200, AwaitingAnswer(TwoHashes()));
         exchange.AnswerJson(200, R"({"success":true})");
         exchange.AnswerJson(200, R"({"status":"completed","signedDocuments":[{},{}],"signaturesUrl":["u",1.0]})");
         exchange.AnswerJson(200, R"({"success":true})");
@@ -240,6 +240,31 @@ TEST_F(SignCommandTest, SignsAWholeDocumentWithTheExactLinesRequestsAndBodies) {
                              "OK — documento assinado. Confirme no backoffice o estado e o PDF.\r\n";
     ASSERT_GE(written.size(), tail.size());
     EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
+}
+
+TEST_F(SignCommandTest, TextsOfTheServerAreShownSafelyAndSentBackAsRead) {
+    const std::string document = DocumentAnswer(R"("name":"X\u001b[31mRED\r\nFAKE\u0007","docStatus":"\u202eetad",)");
+    AnswerWholeJob(Replaced(Replaced(document, R"("id":77)", R"("id":"7\u001b7")"), "Ana@", R"(Ana\u2028@)"));
+    ASSERT_EQ(Run(StoreArgs({u"--yes"})), 0);
+
+    const std::string written = Written();
+    EXPECT_NE(written.find("    documento 'X\xEF\xBF\xBD[31mRED\xEF\xBF\xBD\xEF\xBF\xBD"
+                           "FAKE\xEF\xBF\xBD' estado=\xEF\xBF\xBD"
+                           "etad | destinatário id=7\xEF\xBF\xBD"
+                           "7 email=Ana\xEF\xBF\xBD@Example.org | zonas=2\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("X\xEF\xBF\xBD[31mRED\xEF\xBF\xBD\xEF\xBF\xBD"
+                           "FAKE\xEF\xBF\xBD (2)"),
+              std::string::npos)
+        << "the labels are the sanitized name";
+    for (const char16_t raw : {u'\x1b', u'\a', u'\x2028', u'\x202e'}) {
+        EXPECT_EQ(out_->Written().find(raw), Text::npos);
+    }
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 6U);
+    EXPECT_NE(BodyOf(sent[1]).find(R"("name":"X\u001B[31mRED\r\nFAKE\u0007")"), std::string::npos) << BodyOf(sent[1]);
+    EXPECT_EQ(BodyOf(sent[5]).rfind(R"({"currentDocumentRecipientId":"7\u001B7",)", 0), 0U) << BodyOf(sent[5]);
 }
 
 TEST_F(SignCommandTest, UsageErrorsComeInTheirOrderBeforeAnythingIsLoadedOrSent) {
@@ -420,6 +445,8 @@ TEST_F(SignCommandTest, DocumentAnswersThatEndTheCommand) {
     const std::string none = "nenhum destinatário do documento corresponde a este código";
     const std::vector<std::pair<std::string, std::string>> cases{
         {R"({"success":false,"errorCode":"E1","result":{}})", "o servidor não entrega o documento: errorCode=E1"},
+        {R"({"success":false,"errorCode":"E\u001b[2J\u0007"})",
+         "o servidor não entrega o documento: errorCode=E\xEF\xBF\xBD[2J\xEF\xBF\xBD"},
         {R"({"success":"false","result":{}})", "o servidor não entrega o documento: errorCode="},
         {R"({"success":true})", "o servidor não entrega o documento: errorCode="},
         {R"({"success":true,"result":null,"errorCode":7})", "o servidor não entrega o documento: errorCode=7"},

@@ -9,6 +9,7 @@
 #include "core/signing/HashSigning.h"
 #include "core/signing/SigningService.h"
 #include "remote/BorrowedCertificate.h"
+#include "remote/ConsoleSafeText.h"
 #include "remote/JobId.h"
 #include "remote/JsonNodeWriter.h"
 #include "remote/NumberFormatErrors.h"
@@ -30,6 +31,11 @@ using Core::Protocol::Utf8FromUtf16;
 
 Text Decimal(std::int64_t value) {
     return Utf16FromUtf8(std::to_string(value));
+}
+
+// A text of the answer as a step line shows it; nothing when it is absent.
+Text Shown(const std::optional<Text>& serverText) {
+    return serverText ? ConsoleSafe(*serverText) : Text();
 }
 
 // The elements of a member that is an array; none for any other value.
@@ -81,7 +87,7 @@ bool SignFlow::ReadInvitation() {
     document_ = SignApi::Prop(root, u"result");
     if (SignApi::Str(root, u"success") == u"false" || document_ == nullptr) {
         throw SignApiException("o servidor não entrega o documento: errorCode=" +
-                               Utf8FromUtf16(SignApi::Str(root, u"errorCode").value_or(Text())));
+                               Utf8FromUtf16(Shown(SignApi::Str(root, u"errorCode"))));
     }
     const JsonNode* recipients = SignApi::Prop(document_, u"documentRecipient");
     if (recipients != nullptr && recipients->IsArray()) {
@@ -100,10 +106,10 @@ bool SignFlow::ReadInvitation() {
     }
     documentName_ = SignApi::Str(document_, u"name").value_or(u"documento " + Decimal(options.DocumentNumber));
     const auto email = SignApi::Str(SignApi::Prop(recipient_, u"recipient"), u"email");
-    out.WriteLine(u"    documento '" + documentName_ + u"' estado=" +
-                  SignApi::Str(document_, u"docStatus").value_or(Text()) + u" | destinatário id=" +
-                  SignApi::Str(recipient_, u"id").value_or(Text()) + u" email=" + email.value_or(Text()) +
-                  u" | zonas=" + Decimal(static_cast<std::int64_t>(zones_.size())));
+    out.WriteLine(u"    documento '" + ConsoleSafe(documentName_) + u"' estado=" +
+                  Shown(SignApi::Str(document_, u"docStatus")) + u" | destinatário id=" +
+                  Shown(SignApi::Str(recipient_, u"id")) + u" email=" + Shown(email) + u" | zonas=" +
+                  Decimal(static_cast<std::int64_t>(zones_.size())));
     const auto& emails = context_.CertificateEmails;
     if (!emails.empty() && email && std::none_of(emails.begin(), emails.end(), [&](const Text& certificateEmail) {
             return Core::Protocol::EqualsIgnoringAsciiCase(certificateEmail, *email);
@@ -144,7 +150,7 @@ void SignFlow::TakeDigestInfos() {
     }
     context_.Output.WriteLine(u"    " + Decimal(static_cast<std::int64_t>(hashes_.size())) +
                               u" DigestInfo; signatureName=" +
-                              (signatureName_ ? Utf16FromUtf8(ToCompactJson(*signatureName_)) : Text()));
+                              (signatureName_ ? ConsoleSafe(Utf16FromUtf8(ToCompactJson(*signatureName_))) : Text()));
 }
 
 void SignFlow::ConfirmAndSign() {

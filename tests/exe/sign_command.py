@@ -2,9 +2,11 @@
 (tests/signapi/signapi_double.py, which runs around this driver on the loopback interface): a PKCS#12 file
 and a store certificate, --yes and a confirmation typed on a real console (tmux), --check, the full chain
 and the leaf alone, the e-mail warning, a failed job and a job time-out, hashes that are no SHA-256
-DigestInfo or no base64, a 404 and a 500 with an HTML body, server certificates that are not trusted, and
-trust through --ca-file and SSL_CERT_FILE. Recorded query strings and bodies are compared byte for byte.
-SSL_CERT_FILE, KORVANE_SIGN_BASE_URL and KORVANE_SIGN_CODE are set or unset explicitly for every run."""
+DigestInfo or no base64, a 404 and a 500 with an HTML body, an answer whose text would clear the screen,
+small compressed answers that expand beyond what an answer may hold, server certificates that are not
+trusted, and trust through --ca-file and SSL_CERT_FILE. Recorded query strings and bodies are compared byte
+for byte. SSL_CERT_FILE, KORVANE_SIGN_BASE_URL and KORVANE_SIGN_CODE are set or unset explicitly for every
+run."""
 import base64
 import hashlib
 import json
@@ -12,6 +14,7 @@ import os
 import sys
 import urllib.request
 
+import brotli
 from cryptography import x509
 from cryptography.hazmat.primitives import hashes
 from cryptography.hazmat.primitives.asymmetric import padding, utils
@@ -296,9 +299,17 @@ def check_only(wine, opts, checks, sign, double):
                          [("GET", "/api/Sign/document", "signCode=%s&documentId=%d" % (SIGN_CODE_QUERY, DOCUMENT_ID))])
 
 
+def brotli_document_answer(plain):
+    """A document answer of a few hundred bytes that expands to plain."""
+    return {"path": "/api/Sign/document", "bodyBase64": base64.b64encode(brotli.compress(plain, quality=5)).decode(),
+            "encoding": "identity", "headers": {"Content-Encoding": "br"}}
+
+
 def failures(wine, opts, checks, sign, double):
     page = "<html><body>" + "<p>falha & \"erro\" interno</p>\n" * 80 + "</body></html>"
     html_answer = system_json(page[:500])[:800]
+    blanks = brotli_document_answer(b" " * (256 << 20))
+    zeros = brotli_document_answer(b"[0" + b",0" * ((8 << 20) - 1) + b"]")
     cases = [
         ("a failed job", {"outcome": "fail"}, [], [],
          "ERRO: o job falhou: error=o servidor desistiu errorCode=E_TEST"),
@@ -314,6 +325,13 @@ def failures(wine, opts, checks, sign, double):
         ("a 500 with an HTML page", {}, [{"path": "/api/Sign/document", "status": 500, "body": page,
                                           "contentType": "text/html"}], [],
          "ERRO: GET /api/Sign/document -> HTTP 500: " + html_answer),
+        ("an error code that would clear the screen", {}, [{"path": "/api/Sign/document", "status": 200,
+                                                            "body": '{"success":false,"errorCode":"E\\u001b[2J"}'}], [],
+         "ERRO: o servidor não entrega o documento: errorCode=E\ufffd[2J"),
+        ("256 MiB of blanks in %d bytes of br" % len(base64.b64decode(blanks["bodyBase64"])), {}, [blanks], [],
+         "ERRO de rede: GET /api/Sign/document: a resposta descodificada excede o limite de 33554432 bytes"),
+        ("16 MiB of [0,0,...] in %d bytes of br" % len(base64.b64decode(zeros["bodyBase64"])), {}, [zeros], [],
+         "ERRO de rede: GET /api/Sign/document: a resposta tem mais de 524288 valores JSON"),
     ]
     for label, document, overrides, more, line in cases:
         with checks.case(label):
