@@ -51,9 +51,10 @@ struct HttpTransportSettings {
     std::size_t MaxResponseBytes = 0;
 };
 
-// Sends requests to one base address. Send blocks until the whole response is read; it raises
-// HttpRequestException for a transport or TLS failure, a refused server certificate and the time limit,
-// and OperationCanceledException when stop is requested. One request at a time.
+// Sends requests to one base address. Send blocks until the whole response is read, following redirects
+// (each server they lead to is checked like the first); it raises HttpRequestException for a transport or
+// TLS failure, a refused server certificate, a body shorter than declared and the time limit, and
+// OperationCanceledException when stop is requested. One request at a time.
 class IHttpTransport {
 public:
     IHttpTransport() = default;

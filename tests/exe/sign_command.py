@@ -2,11 +2,11 @@
 (tests/signapi/signapi_double.py, which runs around this driver on the loopback interface): a PKCS#12 file
 and a store certificate, --yes and a confirmation typed on a real console (tmux), --check, the full chain
 and the leaf alone, the e-mail warning, a failed job and a job time-out, hashes that are no SHA-256
-DigestInfo or no base64, a 404 and a 500 with an HTML body, an answer whose text would clear the screen,
-small compressed answers that expand beyond what an answer may hold, server certificates that are not
-trusted, and trust through --ca-file and SSL_CERT_FILE. Recorded query strings and bodies are compared byte
-for byte. SSL_CERT_FILE, KORVANE_SIGN_BASE_URL and KORVANE_SIGN_CODE are set or unset explicitly for every
-run."""
+DigestInfo or no base64, a 404, a 500 with an HTML body and an answer cut short, an answer whose text
+would clear the screen, small compressed answers that expand beyond what an answer may hold, server
+certificates that are not trusted (the server then receives no request at all), and trust through --ca-file
+and SSL_CERT_FILE. Recorded query strings and bodies are compared byte for byte. SSL_CERT_FILE,
+KORVANE_SIGN_BASE_URL and KORVANE_SIGN_CODE are set or unset explicitly for every run."""
 import base64
 import hashlib
 import json
@@ -332,6 +332,9 @@ def failures(wine, opts, checks, sign, double):
          "ERRO de rede: GET /api/Sign/document: a resposta descodificada excede o limite de 33554432 bytes"),
         ("16 MiB of [0,0,...] in %d bytes of br" % len(base64.b64decode(zeros["bodyBase64"])), {}, [zeros], [],
          "ERRO de rede: GET /api/Sign/document: a resposta tem mais de 524288 valores JSON"),
+        ("an answer cut short of its declared length", {}, [{"path": "/api/Sign/document", "body": "{}",
+                                                             "encoding": "identity", "framing": "length-over"}], [],
+         "ERRO de rede: GET /api/Sign/document: a resposta terminou antes do fim (2 de 502 bytes)"),
     ]
     for label, document, overrides, more, line in cases:
         with checks.case(label):
@@ -361,10 +364,7 @@ def untrusted(wine, opts, checks, sign, double):
             checks.true("a network error", err.startswith("ERRO de rede: ") and err.endswith("\r\n")
                         and err.count("\r\n") == 1, err)
             checks.true("the job went no further", "[2]" not in out, out)
-            # Wine sends a request the certificate check aborted all the same (see the notes on WinHTTP):
-            # what can be checked is that nothing after the refused one was sent.
-            checks.true("at most the refused request reached the server", len(double.requests()) <= 1,
-                        repr(double.requests()))
+            checks.equal("no request reached the server", double.requests(), [])
 
 
 SCENARIOS = {"pkcs12": pkcs12_with_yes, "store": store_with_typed_confirmation, "check": check_only,

@@ -56,6 +56,9 @@ const std::string* RecordedRequest::Header(const std::string& name) const {
 SignApiDouble::SignApiDouble()
     : port_(PortFromEnvironment("KORVANE_SIGNAPI_PORT")),
       otherNamePort_(PortFromEnvironment("KORVANE_SIGNAPI_OTHER_NAME_PORT")),
+      otherRootPort_(PortFromEnvironment("KORVANE_SIGNAPI_OTHER_ROOT_PORT")),
+      switchingPort_(PortFromEnvironment("KORVANE_SIGNAPI_SWITCHING_PORT")),
+      closedPort_(PortFromEnvironment("KORVANE_SIGNAPI_CLOSED_PORT")),
       controlPort_(PortFromEnvironment("KORVANE_SIGNAPI_CONTROL_PORT")) {}
 
 Remote::BaseAddress SignApiDouble::Address() const {
@@ -64,6 +67,28 @@ Remote::BaseAddress SignApiDouble::Address() const {
 
 Remote::BaseAddress SignApiDouble::OtherNameAddress() const {
     return {true, u"localhost", otherNamePort_, u"/"};
+}
+
+Remote::BaseAddress SignApiDouble::OtherRootAddress() const {
+    return {true, u"localhost", otherRootPort_, u"/"};
+}
+
+Remote::BaseAddress SignApiDouble::SwitchingAddress() const {
+    return {true, u"localhost", switchingPort_, u"/"};
+}
+
+std::optional<Remote::BaseAddress> SignApiDouble::HostNameAddress() const {
+    const char* name = std::getenv("KORVANE_SIGNAPI_HOST_NAME");
+    if (name == nullptr) {
+        return std::nullopt;
+    }
+    const std::string host(name);
+    return Remote::BaseAddress{true, Core::Protocol::Text(host.begin(), host.end()),
+                               PortFromEnvironment("KORVANE_SIGNAPI_HOST_NAME_PORT"), u"/"};
+}
+
+Remote::BaseAddress SignApiDouble::ClosedAddress() const {
+    return {true, u"localhost", closedPort_, u"/"};
 }
 
 void SignApiDouble::Reset() const {
@@ -128,6 +153,11 @@ std::string SignApiDouble::Control(const std::wstring& method, const std::wstrin
         }
         answer.append(buffer, read);
     }
+}
+
+std::string OriginOf(const Remote::BaseAddress& address) {
+    return (address.Secure ? "https://" : "http://") + Core::Protocol::Utf8FromUtf16(address.Host) + ":" +
+           std::to_string(address.Port);
 }
 
 bool RunsUnderWine() {

@@ -4,6 +4,7 @@
 #include "remote/HttpTransport.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ public:
     // The server whose certificate names localhost, or the one whose certificate names another host.
     [[nodiscard]] Remote::BaseAddress Address() const;
     [[nodiscard]] Remote::BaseAddress OtherNameAddress() const;
+    // The server whose certificate for localhost comes from another root.
+    [[nodiscard]] Remote::BaseAddress OtherRootAddress() const;
+    // The server that presents the localhost chain in two handshakes, then the other root's certificate.
+    [[nodiscard]] Remote::BaseAddress SwitchingAddress() const;
+    // The server for the machine's own host name, when that names a loopback address.
+    [[nodiscard]] std::optional<Remote::BaseAddress> HostNameAddress() const;
+    // A loopback port on which nothing listens.
+    [[nodiscard]] Remote::BaseAddress ClosedAddress() const;
 
     void Reset() const;
     // A document of the API (the JSON of signapi_double.Api.add_document).
@@ -45,8 +54,14 @@ private:
 
     std::uint16_t port_;
     std::uint16_t otherNamePort_;
+    std::uint16_t otherRootPort_;
+    std::uint16_t switchingPort_;
+    std::uint16_t closedPort_;
     std::uint16_t controlPort_;
 };
+
+// "https://host:port" of an address.
+[[nodiscard]] std::string OriginOf(const Remote::BaseAddress& address);
 
 // True when this process runs under Wine rather than Windows.
 [[nodiscard]] bool RunsUnderWine();

@@ -50,10 +50,6 @@ std::string Compact(const std::optional<JsonNode>& node) {
     return node ? Remote::ToCompactJson(*node) : "<none>";
 }
 
-bool CarriesSignCode(const RecordedRequest& request) {
-    return request.Target.find("s3gr3do-C0DE") != std::string::npos;
-}
-
 // The client's time limit cut short, so that a test of it does not wait a minute.
 class ShortLimitTransports final : public Remote::IHttpTransportFactory {
 public:
@@ -287,25 +283,250 @@ TEST_F(SignApiWineTest, AnUntrustedServerGetsNoRequestWhenTheHandshakeRefusesIt)
     }
 }
 
-// A refusal of the check against the extra roots, made where the request can still be aborted.
-TEST_F(SignApiWineTest, AServerOutsideTheExtraRootsIsRefusedBeforeTheRequestLeaves) {
-    for (const std::string file : {"tls-other-root.crt", "ca.crt"}) {
-        const auto api = Client(TextOf(FixturePath(file)), server_.Address(), winHttp_);
+// The system's trust refuses these servers in the handshake, and the extra roots then refuse the
+// certificate: no byte of a request has left, on any platform.
+TEST_F(SignApiWineTest, AServerOutsideTheExtraRootsGetsNoRequestAtAll) {
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Variable;
+        std::optional<Text> CaFile;
+        Remote::BaseAddress Address;
+    };
+    const Case cases[] = {
+        {"--ca-file with another root", std::nullopt, TextOf(FixturePath("tls-other-root.crt")), server_.Address()},
+        {"--ca-file with the signers' CA", std::nullopt, TextOf(FixturePath("ca.crt")), server_.Address()},
+        {"SSL_CERT_FILE with another root", FixturePath("tls-other-root.crt"), std::nullopt, server_.Address()},
+        {"a certificate of another root, --ca-file with the server's", std::nullopt, RootFile(),
+         server_.OtherRootAddress()},
+    };
+    for (const auto& [name, variable, caFile, address] : cases) {
+        server_.Reset();
+        const ScopedEnvironmentVariable environment("SSL_CERT_FILE", variable);
         try {
-            (void)GetDocument(*api);
-            ADD_FAILURE() << file << ": the request succeeded";
+            (void)GetDocument(*Client(caFile, address, winHttp_));
+            ADD_FAILURE() << name << ": the request succeeded";
         } catch (const HttpRequestException& failure) {
-            EXPECT_THAT(failure.what(), HasSubstr("GET /api/Sign/document: o certificado do servidor")) << file;
-            EXPECT_THAT(failure.what(), ::testing::Not(HasSubstr("s3gr3do"))) << file;
+            EXPECT_STREQ(failure.what(), "GET /api/Sign/document: o certificado do servidor não é de confiança")
+                << name;
         }
+        EXPECT_TRUE(server_.Requests().empty()) << name;
+    }
+}
+
+// The certificate judged before the request must be the one the request meets: a server that presents
+// another one then is refused in the status callback, which stops the request there.
+TEST_F(SignApiWineTest, AServerWhoseCertificateChangesAfterItWasJudgedIsRefused) {
+    try {
+        (void)GetDocument(*Client(RootFile(), server_.SwitchingAddress(), winHttp_));
+        ADD_FAILURE() << "the request succeeded";
+    } catch (const HttpRequestException& failure) {
+        EXPECT_STREQ(failure.what(), "GET /api/Sign/document: o certificado do servidor não é de confiança");
     }
     const auto requests = server_.Requests();
-    const bool leaked = std::any_of(requests.begin(), requests.end(), CarriesSignCode);
     if (RunsUnderWine()) {
-        // Wine sends the request although the callback closed its handle; Windows stops it there.
-        std::cout << "[ NOTE     ] requests that reached the refused server under Wine: " << requests.size() << "\n";
+        // Wine sends a request although the callback closed its handle; Windows stops it there.
+        std::cout << "[ NOTE     ] requests that reached the changed certificate under Wine: " << requests.size()
+                  << "\n";
     } else {
-        EXPECT_FALSE(leaked);
+        EXPECT_TRUE(requests.empty());
+    }
+}
+
+std::string Recorded(const RecordedRequest& request) {
+    const std::string* contentType = request.Header("Content-Type");
+    return request.Server + " " + request.Method + " " + request.Target + " " + request.Body + " " +
+           (contentType != nullptr ? *contentType : "-");
+}
+
+std::vector<std::string> RecordedRequests(const SignApiDouble& server) {
+    std::vector<std::string> recorded;
+    for (const auto& request : server.Requests()) {
+        recorded.push_back(Recorded(request));
+    }
+    return recorded;
+}
+
+JsonNode Redirect(int status, const std::optional<std::string>& location) {
+    JsonNode redirect = JsonNode::Object({{u"path", JsonNode::String(u"/api/start")},
+                                          {u"status", JsonNode::Integer(status)},
+                                          {u"body", JsonNode::String(u"")}});
+    if (location) {
+        redirect.Add(u"headers", JsonNode::Object({{u"Location", JsonNode::String(TextOf(*location))}}));
+    }
+    return redirect;
+}
+
+// Calls /api/start, whose answer is the redirect; /api/next answers {"via":"next"}. The outcome is the
+// answer's compact JSON or the error's text.
+std::string CallRedirected(SignApi& api, const SignApiDouble& server, HttpMethod method, const JsonNode& redirect) {
+    server.AddOverrides("[" + Remote::ToCompactJson(redirect) +
+                        R"(,{"path":"/api/next","body":"{\"via\":\"next\"}"}])");
+    const std::optional<JsonNode> body =
+        method == HttpMethod::Get ? std::nullopt : std::optional<JsonNode>(JsonNode::Object());
+    try {
+        return Compact(api.CallAsync(method, u"/api/start", {}, body, {}, {}));
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+}
+
+TEST_F(SignApiWineTest, RedirectsAreFollowedAsTheirStatusAsks) {
+    const std::string json = "application/json; charset=utf-8";
+    const std::string start = "localhost GET /api/start  -";
+    const std::string next = "localhost GET /api/next  -";
+    const std::string via = R"({"via":"next"})";
+    struct Case {
+        const char* Name;
+        HttpMethod Method;
+        int Status;
+        std::optional<std::string> Location;
+        std::vector<std::string> Requests;
+        std::string Outcome;
+    };
+    const Case cases[] = {
+        {"a 302 to a path", HttpMethod::Get, 302, "/api/next?a=1", {start, "localhost GET /api/next?a=1  -"}, via},
+        {"a relative reference, escaped",
+         HttpMethod::Get,
+         301,
+         "next?a=b c#part",
+         {start, "localhost GET /api/next?a=b%20c  -"},
+         via},
+        {"an absolute URI of the same server",
+         HttpMethod::Get,
+         307,
+         OriginOf(server_.Address()) + "/api/./next",
+         {start, next},
+         via},
+        {"a 303 turns a POST into a GET without content",
+         HttpMethod::Post,
+         303,
+         "/api/next",
+         {"localhost POST /api/start {} " + json, next},
+         via},
+        {"a 301 turns a POST into a GET",
+         HttpMethod::Post,
+         301,
+         "/api/next",
+         {"localhost POST /api/start {} " + json, next},
+         via},
+        {"a 307 keeps the POST and its content",
+         HttpMethod::Post,
+         307,
+         "/api/next",
+         {"localhost POST /api/start {} " + json, "localhost POST /api/next {} " + json},
+         via},
+        {"a 302 keeps a PUT",
+         HttpMethod::Put,
+         302,
+         "/api/next",
+         {"localhost PUT /api/start {} " + json, "localhost PUT /api/next {} " + json},
+         via},
+        {"a 308 keeps a PUT",
+         HttpMethod::Put,
+         308,
+         "/api/next",
+         {"localhost PUT /api/start {} " + json, "localhost PUT /api/next {} " + json},
+         via},
+        {"from https to http is not followed",
+         HttpMethod::Get,
+         302,
+         "http://localhost:1/api/next",
+         {start},
+         "GET /api/start -> HTTP 302: "},
+        {"a 301 without Location is the answer",
+         HttpMethod::Get,
+         301,
+         std::nullopt,
+         {start},
+         "GET /api/start -> HTTP 301: "},
+        {"a Location that is no http URI",
+         HttpMethod::Get,
+         302,
+         "mailto:someone@korvane.example",
+         {start},
+         "GET /api/start -> HTTP 302: "},
+        {"a 304 is no redirect", HttpMethod::Get, 304, "/api/next", {start}, "GET /api/start -> HTTP 304: "},
+    };
+    const auto api = TrustingClient();
+    for (const auto& [name, method, status, location, requests, outcome] : cases) {
+        server_.Reset();
+        EXPECT_EQ(CallRedirected(*api, server_, method, Redirect(status, location)), outcome) << name;
+        EXPECT_EQ(RecordedRequests(server_), requests) << name;
+    }
+}
+
+TEST_F(SignApiWineTest, ARedirectLoopEndsWithTheAnswerAfterFiftyRedirects) {
+    JsonNode loop = Redirect(302, "/api/start");
+    loop.Add(u"times", JsonNode::Integer(100));
+    EXPECT_EQ(CallRedirected(*TrustingClient(), server_, HttpMethod::Get, loop), "GET /api/start -> HTTP 302: ");
+    EXPECT_EQ(RecordedRequests(server_), std::vector<std::string>(51, "localhost GET /api/start  -"));
+}
+
+// Each server a redirect leads to is judged for its own host name, before anything is sent to it.
+TEST_F(SignApiWineTest, ARedirectToAnotherServerIsJudgedForThatServer) {
+    struct Case {
+        std::string Name;
+        Remote::BaseAddress Target;
+        std::string Outcome;
+        std::vector<std::string> Servers;
+    };
+    std::vector<Case> cases{{"a certificate of another root",
+                             server_.OtherRootAddress(),
+                             "GET /api/start: o certificado do servidor não é de confiança",
+                             {"localhost"}}};
+    if (const auto hostName = server_.HostNameAddress()) {
+        cases.push_back({"another host name, trusted through the extra roots",
+                         *hostName,
+                         R"({"via":"next"})",
+                         {"localhost", "host-name"}});
+    } else {
+        std::cout << "[ NOTE     ] this machine's host name names no loopback address: no redirect to it\n";
+    }
+    const auto api = TrustingClient();
+    for (const auto& [name, target, outcome, servers] : cases) {
+        server_.Reset();
+        EXPECT_EQ(CallRedirected(*api, server_, HttpMethod::Get, Redirect(302, OriginOf(target) + "/api/next")),
+                  outcome)
+            << name;
+        std::vector<std::string> seen;
+        for (const auto& request : server_.Requests()) {
+            seen.push_back(request.Server);
+        }
+        EXPECT_EQ(seen, servers) << name;
+    }
+}
+
+TEST_F(SignApiWineTest, AnAnswerShorterThanItsDeclaredLengthIsANetworkError) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"length-over", "GET /api/Sign/document: a resposta terminou antes do fim (15 de 515 bytes)"},
+        {"chunked", R"({"via":"whole"})"},
+    };
+    const auto api = TrustingClient();
+    for (const auto& [framing, outcome] : cases) {
+        server_.AddOverrides(R"([{"path":"/api/Sign/document","body":"{\"via\":\"whole\"}","encoding":"identity",)"
+                             R"("framing":")" +
+                             framing + "\"}]");
+        try {
+            EXPECT_EQ(Compact(GetDocument(*api)), outcome) << framing;
+        } catch (const HttpRequestException& failure) {
+            EXPECT_EQ(std::string(failure.what()), outcome) << framing;
+        }
+    }
+}
+
+TEST_F(SignApiWineTest, AFailedConnectionShowsWinHttpsTextAndItsCode) {
+    try {
+        (void)GetDocument(*Client(RootFile(), server_.ClosedAddress(), winHttp_));
+        FAIL() << "the request succeeded";
+    } catch (const HttpRequestException& failure) {
+        EXPECT_EQ(failure.ErrorCode(), 12029U);
+        EXPECT_THAT(failure.what(), ::testing::StartsWith("GET /api/Sign/document: "));
+        EXPECT_THAT(failure.what(), ::testing::EndsWith(" (12029)"));
+        EXPECT_THAT(failure.what(), ::testing::Not(HasSubstr("Unknown error")));
+        if (RunsUnderWine()) {
+            // Wine's winhttp.dll has no message table.
+            EXPECT_STREQ(failure.what(), "GET /api/Sign/document: erro do WinHTTP (12029)");
+        }
     }
 }
 
@@ -314,6 +535,9 @@ TEST_F(SignApiWineTest, ACaFileWhoseCertificateDoesNotDecodeFailsTheConstructor)
     std::ofstream(path, std::ios::binary) << "-----BEGIN CERTIFICATE-----\nbm90IGEgY2VydGlmaWNhdGU=\n"
                                              "-----END CERTIFICATE-----\n";
     EXPECT_THROW((void)Client(TextOf(path), server_.Address(), winHttp_), Core::Certificates::CryptographicException);
+    Remote::BaseAddress plain = server_.Address();
+    plain.Secure = false;
+    EXPECT_THROW((void)Client(TextOf(path), plain, winHttp_), Core::Certificates::CryptographicException);
     EXPECT_THROW((void)Client(TextOf(FixturePath("missing.pem")), server_.Address(), winHttp_),
                  Core::Protocol::IOException);
     EXPECT_TRUE(server_.Requests().empty());

@@ -12,6 +12,12 @@ Run it around a test program; the program learns the ports from the environment:
 
     KORVANE_SIGNAPI_PORT             HTTPS, certificate for "localhost" (leaf + intermediate of tls-root)
     KORVANE_SIGNAPI_OTHER_NAME_PORT  HTTPS, certificate for another host name, same chain
+    KORVANE_SIGNAPI_OTHER_ROOT_PORT  HTTPS, certificate for "localhost" issued by tls-other-root
+    KORVANE_SIGNAPI_SWITCHING_PORT   HTTPS, the localhost chain in two handshakes, then the other root's
+                                     certificate in the third, and so on (counted from /control/reset)
+    KORVANE_SIGNAPI_HOST_NAME        the machine's host name, when it names a loopback address; then
+    KORVANE_SIGNAPI_HOST_NAME_PORT   HTTPS on that address, certificate for that name, same chain as localhost
+    KORVANE_SIGNAPI_CLOSED_PORT      a loopback port on which nothing listens
     KORVANE_SIGNAPI_CONTROL_PORT     plain HTTP on 127.0.0.1 for the tests: /control/...
 
 Control requests (JSON bodies): POST /control/reset; POST /control/documents (one document, see
@@ -21,14 +27,17 @@ recorded, oldest first).
 """
 import argparse
 import base64
+import datetime
 import gzip
 import hashlib
 import json
 import os
 import signal
 import ssl
+import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -38,8 +47,9 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 import brotli
 from cryptography import x509
 from cryptography.exceptions import InvalidSignature
-from cryptography.hazmat.primitives import hashes
-from cryptography.hazmat.primitives.asymmetric import padding, utils
+from cryptography.hazmat.primitives import hashes, serialization
+from cryptography.hazmat.primitives.asymmetric import padding, rsa, utils
+from cryptography.x509.oid import ExtendedKeyUsageOID, NameOID
 
 # The longest any answer is held back, so that a stalled test cannot keep the double busy.
 MAX_DELAY_SECONDS = 30
@@ -97,6 +107,13 @@ class State:
         self.documents = {}
         self.jobs = {}
         self.encoding = "auto"
+        # The switching server's handshakes so far.
+        self.handshakes = 0
+
+    def next_handshake(self):
+        with self.lock:
+            self.handshakes += 1
+            return self.handshakes
 
     def record(self, server_name, handler, body):
         entry = {
@@ -246,7 +263,10 @@ def make_handler(server_name, state, api):
             length = int(self.headers.get("Content-Length") or 0)
             return self.rfile.read(length) if length else b""
 
-        def answer(self, status, body, content_type, encoding, extra_headers=None):
+        def answer(self, status, body, content_type, encoding, extra_headers=None, framing=None):
+            """framing: None (Content-Length), "chunked", "chunked-without-last-chunk" (then the connection
+            closes), or "length-over" (a Content-Length 500 bytes more than the body, then the connection
+            closes)."""
             offered = offered_encodings(self.headers.get("Accept-Encoding"))
             if encoding == "auto":
                 encoding = next((e for e in ("br", "gzip", "deflate") if e in offered), "identity")
@@ -264,7 +284,15 @@ def make_handler(server_name, state, api):
             # afresh (a client may otherwise reuse a connection another client secured).
             self.send_header("Connection", "close")
             self.close_connection = True
-            self.send_header("Content-Length", str(len(payload)))
+            if framing in ("chunked", "chunked-without-last-chunk"):
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                if payload:
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(payload), payload))
+                if framing == "chunked":
+                    self.wfile.write(b"0\r\n\r\n")
+                return
+            self.send_header("Content-Length", str(len(payload) + (500 if framing == "length-over" else 0)))
             self.end_headers()
             self.wfile.write(payload)
 
@@ -280,7 +308,8 @@ def make_handler(server_name, state, api):
                         else override.get("body", "").encode("utf-8")
                     self.answer(override.get("status", 200), content,
                                 override.get("contentType", "application/json; charset=utf-8"),
-                                override.get("encoding", state.encoding), override.get("headers"))
+                                override.get("encoding", state.encoding), override.get("headers"),
+                                override.get("framing"))
                     return
                 status, answer = api.handle(self.command, split.path, split.query, self.headers, body)
                 self.answer(status, json_bytes(answer), "application/json; charset=utf-8", state.encoding)
@@ -336,17 +365,24 @@ def make_control_handler(state, api):
 
 
 class TlsServer(ThreadingHTTPServer):
-    """Each connection's handshake runs on its own thread, so a stalled or refused one blocks nothing."""
+    """Each connection's handshake runs on its own thread, so a stalled or refused one blocks nothing.
+    contexts: the TLS context of each handshake, by its number (counted by state from 1)."""
     daemon_threads = True
 
-    def __init__(self, handler, context):
-        super().__init__(("127.0.0.1", 0), handler)
-        self.context = context
+    def __init__(self, handler, contexts, state=None, address="127.0.0.1"):
+        super().__init__((address, 0), handler)
+        self.contexts = contexts
+        self.state = state
+
+    def context(self):
+        if len(self.contexts) == 1:
+            return self.contexts[0]
+        return self.contexts[(self.state.next_handshake() - 1) % len(self.contexts)]
 
     def finish_request(self, request, client_address):
         request.settimeout(MAX_DELAY_SECONDS * 2)
         try:
-            secured = self.context.wrap_socket(request, server_side=True)
+            secured = self.context().wrap_socket(request, server_side=True)
         except (ssl.SSLError, OSError):
             return
         try:
@@ -359,24 +395,98 @@ class ControlServer(ThreadingHTTPServer):
     daemon_threads = True
 
 
-def tls_context(fixtures, name):
+def tls_context(chain, key):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(os.path.join(fixtures, name + "-chain.pem"), os.path.join(fixtures, name + ".key"))
+    context.load_cert_chain(chain, key)
     return context
 
 
-def start(fixtures):
-    """Starts the three servers on free ports; gives them and the state."""
+def fixture_context(fixtures, name):
+    return tls_context(os.path.join(fixtures, name + "-chain.pem"), os.path.join(fixtures, name + ".key"))
+
+
+def issued_context(fixtures, folder, dns_name, issuer):
+    """A context with a new server certificate for dns_name, issued by the fixture CA named issuer."""
+    with open(os.path.join(fixtures, issuer + ".crt"), "rb") as f:
+        issuer_pem = f.read()
+    with open(os.path.join(fixtures, issuer + ".key"), "rb") as f:
+        issuer_key = serialization.load_pem_private_key(f.read(), None)
+    issuer_certificate = x509.load_pem_x509_certificate(issuer_pem)
+    key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+    now = datetime.datetime.now(datetime.timezone.utc)
+    certificate = (x509.CertificateBuilder()
+                   .subject_name(x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, dns_name),
+                                            x509.NameAttribute(NameOID.ORGANIZATION_NAME, "Korvane Test")]))
+                   .issuer_name(issuer_certificate.subject)
+                   .public_key(key.public_key())
+                   .serial_number(x509.random_serial_number())
+                   .not_valid_before(now - datetime.timedelta(days=1))
+                   .not_valid_after(now + datetime.timedelta(days=30))
+                   .add_extension(x509.BasicConstraints(ca=False, path_length=None), critical=True)
+                   .add_extension(x509.KeyUsage(True, False, True, False, False, False, False, False, False),
+                                  critical=True)
+                   .add_extension(x509.ExtendedKeyUsage([ExtendedKeyUsageOID.SERVER_AUTH]), critical=False)
+                   .add_extension(x509.SubjectAlternativeName([x509.DNSName(dns_name)]), critical=False)
+                   .sign(issuer_key, hashes.SHA256()))
+    base = os.path.join(folder, dns_name + "-" + issuer)
+    with open(base + ".key", "wb") as f:
+        f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
+                                  serialization.NoEncryption()))
+    with open(base + "-chain.pem", "wb") as f:
+        f.write(certificate.public_bytes(serialization.Encoding.PEM) + issuer_pem)
+    return tls_context(base + "-chain.pem", base + ".key")
+
+
+def loopback_host_name():
+    """The machine's host name and its address, when that is a loopback one; else none."""
+    name = socket.gethostname().lower()
+    try:
+        address = socket.gethostbyname(name)
+    except OSError:
+        return None
+    return (name, address) if name != "localhost" and address.startswith("127.") else None
+
+
+def closed_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def start(fixtures, folder):
+    """Starts the servers on free ports, with the certificates made for this run in folder; gives them and
+    the state."""
     state = State()
     api = Api(state)
+    good = fixture_context(fixtures, "tls-localhost")
+    other_root = issued_context(fixtures, folder, "localhost", "tls-other-root")
     servers = {
-        "localhost": TlsServer(make_handler("localhost", state, api), tls_context(fixtures, "tls-localhost")),
-        "other-name": TlsServer(make_handler("other-name", state, api), tls_context(fixtures, "tls-other-name")),
+        "localhost": TlsServer(make_handler("localhost", state, api), [good]),
+        "other-name": TlsServer(make_handler("other-name", state, api), [fixture_context(fixtures, "tls-other-name")]),
+        "other-root": TlsServer(make_handler("other-root", state, api), [other_root]),
+        "switching": TlsServer(make_handler("switching", state, api), [good, good, other_root], state),
         "control": ControlServer(("127.0.0.1", 0), make_control_handler(state, api)),
     }
+    host = loopback_host_name()
+    if host:
+        servers["host-name"] = TlsServer(
+            make_handler("host-name", state, api),
+            [issued_context(fixtures, folder, host[0], "tls-intermediate")], address=host[1])
+        servers["host-name"].host_name = host[0]
     for server in servers.values():
         threading.Thread(target=server.serve_forever, daemon=True).start()
     return servers, state
+
+
+def environment_of(servers):
+    """The variables that tell a test program where the servers are."""
+    ports = {"localhost": "PORT", "other-name": "OTHER_NAME_PORT", "other-root": "OTHER_ROOT_PORT",
+             "switching": "SWITCHING_PORT", "control": "CONTROL_PORT", "host-name": "HOST_NAME_PORT"}
+    environment = {"KORVANE_SIGNAPI_" + ports[name]: str(server.server_address[1]) for name, server in servers.items()}
+    environment["KORVANE_SIGNAPI_CLOSED_PORT"] = str(closed_port())
+    if "host-name" in servers:
+        environment["KORVANE_SIGNAPI_HOST_NAME"] = servers["host-name"].host_name
+    return environment
 
 
 def main():
@@ -385,11 +495,13 @@ def main():
     parser.add_argument("--max-seconds", type=float, default=900)
     parser.add_argument("command", nargs="+")
     arguments = parser.parse_args()
-    servers, _ = start(arguments.fixtures)
-    environment = dict(os.environ,
-                       KORVANE_SIGNAPI_PORT=str(servers["localhost"].server_address[1]),
-                       KORVANE_SIGNAPI_OTHER_NAME_PORT=str(servers["other-name"].server_address[1]),
-                       KORVANE_SIGNAPI_CONTROL_PORT=str(servers["control"].server_address[1]))
+    with tempfile.TemporaryDirectory(prefix="signapi-double-") as folder:
+        return run(arguments, folder)
+
+
+def run(arguments, folder):
+    servers, _ = start(arguments.fixtures, folder)
+    environment = dict(os.environ, **environment_of(servers))
     child = subprocess.Popen(arguments.command, env=environment, start_new_session=True)
     try:
         code = child.wait(timeout=arguments.max_seconds)

@@ -8,12 +8,15 @@ import gzip
 import http.client
 import json
 import os
+import socket
 import ssl
 import sys
+import tempfile
 import unittest
 import zlib
 
 import brotli
+from cryptography import x509
 from cryptography.hazmat.primitives import hashes, serialization
 from cryptography.hazmat.primitives.asymmetric import padding, utils
 
@@ -30,7 +33,8 @@ def fixture(name):
 class DoubleTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.servers, cls.state = signapi_double.start(FIXTURES)
+        cls.folder = tempfile.TemporaryDirectory(prefix="signapi-double-test-")
+        cls.servers, cls.state = signapi_double.start(FIXTURES, cls.folder.name)
         cls.context = ssl.create_default_context(cafile=os.path.join(FIXTURES, "tls-root.crt"))
 
     @classmethod
@@ -38,6 +42,7 @@ class DoubleTest(unittest.TestCase):
         for server in cls.servers.values():
             server.shutdown()
             server.server_close()
+        cls.folder.cleanup()
 
     def setUp(self):
         self.control("/control/reset", {})
@@ -126,6 +131,49 @@ class DoubleTest(unittest.TestCase):
                          ["/api/Sign/document?signCode=c0de&documentId=42"] * 2 + ["/api/Sign/initiate"])
         self.assertIn(["X-Sign-Session", "1"], records[0]["headers"])
         self.assertEqual(base64.b64decode(records[2]["bodyBase64"]), b'{"jobId": "j"}')
+
+    def raw_answer(self, target):
+        """Everything the localhost server sends for a GET of target, up to its closing the connection."""
+        with socket.create_connection(("127.0.0.1", self.servers["localhost"].server_address[1]), timeout=10) as raw:
+            with self.context.wrap_socket(raw, server_hostname="localhost") as secured:
+                secured.sendall(b"GET " + target.encode() + b" HTTP/1.1\r\nHost: localhost\r\n"
+                                b"Accept-Encoding: identity\r\n\r\n")
+                received = b""
+                while True:
+                    try:
+                        part = secured.recv(65536)
+                    except ssl.SSLError:
+                        break
+                    if not part:
+                        break
+                    received += part
+        head, _, body = received.partition(b"\r\n\r\n")
+        return head.decode("latin-1").split("\r\n"), body
+
+    def test_the_framing_overrides_send_what_they_claim(self):
+        cases = [("length-over", "Content-Length: 502", b"{}"),
+                 ("chunked", "Transfer-Encoding: chunked", b"2\r\n{}\r\n0\r\n\r\n"),
+                 ("chunked-without-last-chunk", "Transfer-Encoding: chunked", b"2\r\n{}\r\n")]
+        for framing, header, body in cases:
+            with self.subTest(framing):
+                self.control("/control/overrides", [{"path": "/framed", "body": "{}", "framing": framing,
+                                                     "encoding": "identity"}])
+                head, received = self.raw_answer("/framed")
+                self.assertIn(header, head)
+                self.assertEqual(received, body)
+
+    def test_the_switching_server_presents_another_root_at_every_third_handshake(self):
+        def presented():
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+            context.check_hostname = False
+            context.verify_mode = ssl.CERT_NONE
+            with socket.create_connection(("127.0.0.1", self.servers["switching"].server_address[1]), timeout=10) as raw:
+                with context.wrap_socket(raw, server_hostname="localhost") as secured:
+                    return x509.load_der_x509_certificate(secured.getpeercert(binary_form=True)).issuer.rfc4514_string()
+
+        issuers = [presented() for _ in range(4)]
+        intermediate = "O=Korvane Test,CN=Korvane Test TLS Intermediate"
+        self.assertEqual(issuers, [intermediate, intermediate, "O=Korvane Test,CN=Korvane Other TLS Root", intermediate])
 
 
 if __name__ == "__main__":

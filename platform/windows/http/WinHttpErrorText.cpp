@@ -30,9 +30,14 @@ std::string WinHttpModuleMessage(DWORD code) {
 } // namespace
 
 std::string WinHttpErrorText(DWORD code) {
-    std::string message =
-        code >= WINHTTP_ERROR_BASE && code <= WINHTTP_ERROR_LAST ? WinHttpModuleMessage(code) : std::string();
-    if (message.empty()) {
+    std::string message;
+    if (code >= WINHTTP_ERROR_BASE && code <= WINHTTP_ERROR_LAST) {
+        message = WinHttpModuleMessage(code);
+        // The system's table has no texts for these codes: without the module's, the code alone tells.
+        if (message.empty()) {
+            message = "erro do WinHTTP";
+        }
+    } else {
         message = SystemErrorMessage(static_cast<HRESULT>(code));
     }
     return message + " (" + std::to_string(code) + ")";

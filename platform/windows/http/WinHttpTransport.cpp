@@ -1,187 +1,142 @@
 #include "platform/windows/http/WinHttpTransport.h"
 
-#include "core/protocol/ArgumentErrors.h"
-#include "platform/windows/http/WinHttpErrorText.h"
+#include "core/protocol/LossyUtf8.h"
+#include "platform/windows/http/AsyncRequest.h"
+#include "platform/windows/http/ServerCertificateProbe.h"
 #include "platform/windows/http/WinHttpFailure.h"
-#include "platform/windows/http/WinHttpRequest.h"
-#include "remote/HttpRequestException.h"
 
+#include <charconv>
 #include <chrono>
-#include <stop_token>
 
 namespace Korvane::Pallox::Platform::Windows::Http {
 
 namespace {
 
-using Remote::HttpRequestException;
-
 std::wstring Wide(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
-// Header bytes go out as they are: each byte becomes the character of the same value.
-std::wstring HeaderLines(const std::vector<Remote::HttpHeader>& headers) {
+bool IsContentType(const std::string& name) {
+    return _stricmp(name.c_str(), "Content-Type") == 0;
+}
+
+// Header bytes go out as they are: each byte becomes the character of the same value. A request that a
+// redirect turned into a GET has no content to describe.
+std::wstring HeaderLines(const std::vector<Remote::HttpHeader>& headers, bool withBody) {
     std::wstring lines;
     for (const auto& [name, value] : headers) {
-        lines += Wide(name) + L": " + Wide(value) + L"\r\n";
+        if (withBody || !IsContentType(name)) {
+            lines += Wide(name) + L": " + Wide(value) + L"\r\n";
+        }
     }
     return lines;
 }
 
-std::optional<std::wstring> QueryHeader(HINTERNET request, DWORD query, DWORD& index) {
-    DWORD size = 0;
-    WinHttpQueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size, &index);
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+std::optional<std::uint64_t> DecimalNumber(const std::string& text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
         return std::nullopt;
     }
-    std::wstring value(size / sizeof(wchar_t), L'\0');
-    if (!WinHttpQueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size, &index)) {
-        return std::nullopt;
-    }
-    value.resize(size / sizeof(wchar_t));
     return value;
 }
 
-// Every Content-Encoding header of the response, joined.
-std::string ContentEncoding(HINTERNET request) {
-    std::string joined;
-    DWORD index = 0;
-    while (const auto value = QueryHeader(request, WINHTTP_QUERY_CONTENT_ENCODING, index)) {
-        if (!joined.empty()) {
-            joined += ", ";
-        }
-        for (const wchar_t c : *value) {
-            joined += static_cast<char>(c);
-        }
+// The body length the server declared, when the body is framed by it: not chunked, and a status and method
+// that come with a body.
+std::optional<std::uint64_t> DeclaredLength(const AsyncRequest& exchange, int status, const std::string& method) {
+    if (method == "HEAD" || status < 200 || status == 204 || status == 304 ||
+        exchange.Header(WINHTTP_QUERY_TRANSFER_ENCODING)) {
+        return std::nullopt;
     }
-    return joined;
+    const std::optional<std::string> length = exchange.Header(WINHTTP_QUERY_CONTENT_LENGTH);
+    return length ? DecimalNumber(*length) : std::nullopt;
 }
-
-int StatusCode(HINTERNET request) {
-    DWORD status = 0;
-    DWORD size = sizeof status;
-    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
-        return 0;
-    }
-    return static_cast<int>(status);
-}
-
-// Stops the request when the caller's token is triggered.
-struct CloseOnStop {
-    WinHttpRequest* Request;
-    void operator()() const noexcept { Request->Close(); }
-};
-
-class RequestRun {
-public:
-    RequestRun(WinHttpRequest& request, const Remote::HttpRequest& what, const std::stop_token& stop,
-               std::chrono::milliseconds limit)
-        : request_(request), what_(what), stop_(stop), limit_(limit) {}
-
-    // Runs one WinHTTP step under the remaining time; any failure becomes the error of its cause.
-    template <typename Step> void operator()(Step step) const {
-        if (stop_.stop_requested()) {
-            throw Core::Protocol::OperationCanceledException();
-        }
-        if (!request_.ArmTimeouts()) {
-            throw TimedOut();
-        }
-        const bool done = step();
-        const DWORD error = done ? ERROR_SUCCESS : GetLastError();
-        // A refused certificate fails the request even where the platform carried on after the abort.
-        if (!done || request_.CertificateRefused()) {
-            Fail(error);
-        }
-    }
-
-private:
-    [[noreturn]] void Fail(DWORD error) const {
-        if (request_.CertificateRefused()) {
-            throw HttpRequestException(what_.Description + ": o certificado do servidor não é de confiança", error);
-        }
-        if (stop_.stop_requested()) {
-            throw Core::Protocol::OperationCanceledException();
-        }
-        if (error == ERROR_WINHTTP_TIMEOUT || error == WSAETIMEDOUT || !request_.ArmTimeouts()) {
-            throw TimedOut(error);
-        }
-        throw HttpRequestException(what_.Description + ": " + WinHttpErrorText(error), error);
-    }
-
-    [[nodiscard]] HttpRequestException TimedOut(DWORD error = ERROR_WINHTTP_TIMEOUT) const {
-        return HttpRequestException(
-            what_.Description + ": sem resposta completa em " + std::to_string(limit_.count() / 1000) + " s", error);
-    }
-
-    WinHttpRequest& request_;
-    const Remote::HttpRequest& what_;
-    const std::stop_token& stop_;
-    std::chrono::milliseconds limit_;
-};
 
 } // namespace
 
 WinHttpTransport::WinHttpTransport(const Remote::HttpTransportSettings& settings)
-    : settings_(settings), host_(reinterpret_cast<const wchar_t*>(settings.Address.Host.c_str())) {
-    if (settings_.ExtraRoots && settings_.Address.Secure) {
+    : settings_(settings), origin_{settings.Address.Secure, settings.Address.Host, settings.Address.Port} {
+    // Decoded whatever the scheme: a redirect may lead to https, and a file that does not decode is an error.
+    if (settings_.ExtraRoots) {
         trust_ = std::make_unique<ExtraRootTrust>(*settings_.ExtraRoots);
     }
     // The User-Agent travels with the other headers of each request.
-    session_.reset(
-        WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    session_.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
+                               WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     ThrowLastErrorIf(!session_, "WinHttpOpen", WinHttpFailure{"não foi possível abrir uma sessão HTTP"});
-    connection_.reset(WinHttpConnect(session_.get(), host_.c_str(), settings_.Address.Port, 0));
-    ThrowLastErrorIf(!connection_, "WinHttpConnect",
-                     WinHttpFailure{"não foi possível preparar a ligação a " +
-                                    Core::Protocol::Utf8FromUtf16(settings_.Address.Host)});
+    connection_ = Connect(origin_);
+}
+
+UniqueInternetHandle WinHttpTransport::Connect(const HttpOrigin& origin) const {
+    UniqueInternetHandle connection(
+        WinHttpConnect(session_.get(), reinterpret_cast<const wchar_t*>(origin.Host.c_str()), origin.Port, 0));
+    ThrowLastErrorIf(
+        !connection, "WinHttpConnect",
+        WinHttpFailure{"não foi possível preparar a ligação a " + Core::Protocol::Utf8FromUtf16(origin.Host)});
+    return connection;
 }
 
 Remote::HttpResponse WinHttpTransport::Send(const Remote::HttpRequest& request, std::stop_token stop) {
-    const auto deadline = std::chrono::steady_clock::now() + settings_.RequestTimeout;
-    // The target is escaped already; WinHTTP must send it unchanged.
-    const DWORD flags = WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY |
-                        (settings_.Address.Secure ? WINHTTP_FLAG_SECURE : 0);
-    HINTERNET opened = WinHttpOpenRequest(connection_.get(), Wide(request.Method).c_str(), Wide(request.Target).c_str(),
-                                          nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
-    ThrowLastErrorIf(opened == nullptr, "WinHttpOpenRequest", WinHttpFailure{request.Description});
-    WinHttpRequest handle(opened, trust_.get(), host_, deadline);
-    const std::stop_callback closeOnStop(stop, CloseOnStop{&handle});
-    const RequestRun run(handle, request, stop, settings_.RequestTimeout);
-
-    const std::wstring headers = HeaderLines(request.Headers);
-    run([&] {
-        return WinHttpAddRequestHeaders(handle.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
-                                        WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE) != FALSE;
-    });
-    const auto bodySize = static_cast<DWORD>(request.Body ? request.Body->size() : 0);
-    LPVOID body = request.Body && !request.Body->empty() ? const_cast<std::uint8_t*>(request.Body->data())
-                                                         : nullptr; // NOLINT(cppcoreguidelines-pro-type-const-cast)
-    run([&] {
-        return WinHttpSendRequest(handle.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, bodySize, bodySize, 0) != FALSE;
-    });
-    run([&] { return WinHttpReceiveResponse(handle.Get(), nullptr) != FALSE; });
-
-    Remote::HttpResponse response;
-    response.StatusCode = StatusCode(handle.Get());
-    response.ContentEncoding = ContentEncoding(handle.Get());
-    while (true) {
-        DWORD available = 0;
-        run([&] { return WinHttpQueryDataAvailable(handle.Get(), &available) != FALSE; });
-        if (available == 0) {
-            break;
+    const RequestBounds bounds{std::chrono::steady_clock::now() + settings_.RequestTimeout, std::move(stop),
+                               RequestFailures(request.Description, settings_.RequestTimeout)};
+    RequestHop hop{origin_, request.Method, request.Target, true};
+    for (int redirects = 0;; ++redirects) {
+        HopResult result = Exchange(hop, request, redirects < MaxRedirects, bounds);
+        if (!result.Next) {
+            return std::move(result.Response);
         }
-        if (available > settings_.MaxResponseBytes - response.Body.size()) {
-            throw HttpRequestException(request.Description + ": a resposta excede " +
-                                       std::to_string(settings_.MaxResponseBytes) + " bytes");
-        }
-        const std::size_t offset = response.Body.size();
-        response.Body.resize(offset + available);
-        DWORD read = 0;
-        run([&] { return WinHttpReadData(handle.Get(), response.Body.data() + offset, available, &read) != FALSE; });
-        response.Body.resize(offset + read);
+        hop = std::move(*result.Next);
     }
-    return response;
+}
+
+WinHttpTransport::HopResult WinHttpTransport::Exchange(const RequestHop& hop, const Remote::HttpRequest& request,
+                                                       bool mayFollow, const RequestBounds& bounds) const {
+    const UniqueInternetHandle otherServer = hop.Origin == origin_ ? UniqueInternetHandle() : Connect(hop.Origin);
+    const HINTERNET connection = otherServer ? otherServer.get() : connection_.get();
+    try {
+        return Attempt(connection, hop, request, mayFollow, nullptr, bounds);
+    } catch (const HandshakeRefusal& refusal) {
+        if (!trust_) {
+            bounds.Failures.Failed(refusal.Error());
+        }
+        // Nothing was sent: the certificate is judged now, for the host this request goes to.
+        const UniqueCertContext presented = PresentedServerCertificate(hop.Origin, bounds);
+        const std::wstring host(hop.Origin.Host.begin(), hop.Origin.Host.end());
+        if (!trust_->Accepts(presented.get(), host)) {
+            bounds.Failures.CertificateRefused(refusal.Error());
+        }
+        const Remote::CertificateBytes pinned(presented.get()->pbCertEncoded,
+                                              presented.get()->pbCertEncoded + presented.get()->cbCertEncoded);
+        return Attempt(connection, hop, request, mayFollow, &pinned, bounds);
+    }
+}
+
+WinHttpTransport::HopResult WinHttpTransport::Attempt(HINTERNET connection, const RequestHop& hop,
+                                                      const Remote::HttpRequest& request, bool mayFollow,
+                                                      const Remote::CertificateBytes* pinned,
+                                                      const RequestBounds& bounds) const {
+    AsyncRequest exchange(connection, hop, pinned, bounds);
+    std::vector<std::uint8_t> content = hop.WithBody && request.Body ? *request.Body : std::vector<std::uint8_t>();
+    exchange.Send(HeaderLines(request.Headers, hop.WithBody), std::move(content));
+    const int status = exchange.StatusCode();
+    if (mayFollow) {
+        const std::optional<std::string> location = exchange.Header(WINHTTP_QUERY_LOCATION);
+        std::optional<RequestHop> next = FollowRedirect(
+            hop, status, location ? std::optional(Core::Protocol::DecodeUtf8Lossy(*location)) : std::nullopt);
+        if (next) {
+            return {std::move(next), {}};
+        }
+    }
+    Remote::HttpResponse response;
+    response.StatusCode = status;
+    response.ContentEncoding = exchange.Header(WINHTTP_QUERY_CONTENT_ENCODING).value_or(std::string());
+    response.Body = exchange.ReadBody(settings_.MaxResponseBytes);
+    // WinHTTP ends a body quietly where the connection closed; the declared length tells a cut one.
+    const std::optional<std::uint64_t> declared = DeclaredLength(exchange, status, hop.Method);
+    if (declared && response.Body.size() < *declared) {
+        bounds.Failures.Truncated(response.Body.size(), *declared);
+    }
+    return {std::nullopt, std::move(response)};
 }
 
 } // namespace Korvane::Pallox::Platform::Windows::Http

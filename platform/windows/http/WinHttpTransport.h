@@ -1,18 +1,22 @@
 #pragma once
 
 #include "platform/windows/http/ExtraRootTrust.h"
+#include "platform/windows/http/Redirects.h"
+#include "platform/windows/http/RequestBounds.h"
 #include "platform/windows/http/WinHttpHandles.h"
 #include "remote/HttpTransport.h"
 
 #include <memory>
-#include <string>
+#include <optional>
 
 namespace Korvane::Pallox::Platform::Windows::Http {
 
-// IHttpTransport over WinHTTP in synchronous mode. The body comes back raw (the project decodes it),
-// the time limit bounds every step of a request, and with extra roots the server certificate is
-// checked when the connection is secured, before the request is sent, and the request is aborted there
-// when the check fails.
+// IHttpTransport over WinHTTP in asynchronous mode. The body comes back raw (the project decodes it), the
+// time limit bounds every step of a request, and redirects are followed here, each new server judged as
+// the first. With extra roots, a server the system does not trust is refused by the TLS layer before
+// anything is sent; its certificate, taken from a handshake of the transport's own, is then judged against
+// the extra roots, and only a certificate that passes is let through, for a request that must meet exactly
+// that certificate again.
 class WinHttpTransport final : public Remote::IHttpTransport {
 public:
     explicit WinHttpTransport(const Remote::HttpTransportSettings& settings);
@@ -20,8 +24,21 @@ public:
     [[nodiscard]] Remote::HttpResponse Send(const Remote::HttpRequest& request, std::stop_token stop) override;
 
 private:
+    // One request on the wire: the next hop when its answer is a redirect to follow, else the answer.
+    struct HopResult {
+        std::optional<RequestHop> Next;
+        Remote::HttpResponse Response;
+    };
+
+    [[nodiscard]] HopResult Exchange(const RequestHop& hop, const Remote::HttpRequest& request, bool mayFollow,
+                                     const RequestBounds& bounds) const;
+    [[nodiscard]] HopResult Attempt(HINTERNET connection, const RequestHop& hop, const Remote::HttpRequest& request,
+                                    bool mayFollow, const Remote::CertificateBytes* pinned,
+                                    const RequestBounds& bounds) const;
+    [[nodiscard]] UniqueInternetHandle Connect(const HttpOrigin& origin) const;
+
     Remote::HttpTransportSettings settings_;
-    std::wstring host_;
+    HttpOrigin origin_;
     std::unique_ptr<ExtraRootTrust> trust_;
     UniqueInternetHandle session_;
     UniqueInternetHandle connection_;
