@@ -4,6 +4,7 @@
 #include "core/prompts/testing/ScriptedPrompts.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/signing/Base64Encoder.h"
+#include "tests/support/ExpectedStatus.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <filesystem>
@@ -337,11 +338,11 @@ TEST_F(ProcessorTest, SignRefusalsOfAKnownCertificate) {
 }
 
 TEST_F(ProcessorTest, StatusAnswersTheStatusRecordWithOrWithoutLanguage) {
-    const auto expected = PalloxCommandProcessor::StatusResponse();
-    EXPECT_EQ(Start(Command("status")).Get(), expected);
-    EXPECT_EQ(Start(Command("status", {{"lang", "en"}})).Get(), expected);
-    const auto status = Json::parse(expected.begin(), expected.end());
-    EXPECT_EQ(status["protocol"], "korvane-pallox/1");
+    const std::string expected = Tests::StatusAnswerBytes;
+    const auto plain = Start(Command("status")).Get();
+    const auto withLanguage = Start(Command("status", {{"lang", "en"}})).Get();
+    EXPECT_EQ(std::string(plain.begin(), plain.end()), expected);
+    EXPECT_EQ(std::string(withLanguage.begin(), withLanguage.end()), expected);
 }
 
 TEST_F(ProcessorTest, ErrorResponseBytesCarryTheCodeAndMessage) {
@@ -481,7 +482,7 @@ TEST_F(ProcessorTest, ARequestStillRunningGoesOnAloneWhileTheNextOneIsServedAtOn
     auto next = Start(Command("status"));
     ASSERT_TRUE(AnswersSoon(next));
     const auto status = next.Get();
-    EXPECT_EQ(status, PalloxCommandProcessor::StatusResponse());
+    EXPECT_EQ(std::string(status.begin(), status.end()), Tests::StatusAnswerBytes);
     EXPECT_FALSE(running.IsCompleted());
 
     clock_->Advance(TimeLimit);
