@@ -3,6 +3,7 @@
 #include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
 #include "core/protocol/ArgumentErrors.h"
+#include "core/protocol/testing/InspectedMemory.h"
 #include "core/signing/Base64Encoder.h"
 #include "tests/support/ExpectedStatus.h"
 #include "tests/support/FixtureFiles.h"
@@ -361,10 +362,15 @@ TEST_F(ProcessorTest, PasswordFilesAreAskedOnlyAsOftenAsNeeded) {
     EXPECT_EQ(prompts_->PasswordsAsked, std::vector{first});
 
     prompts_->PasswordsAsked.clear();
-    prompts_->ScriptPassword(AnswerPassword(u"wrong"));
-    prompts_->ScriptPassword(AnswerPassword(u"also wrong"));
-    prompts_->ScriptPassword(AnswerPassword(Password));
+    Protocol::Testing::InspectedMemory typed;
+    prompts_->ScriptPassword(AnswerPassword(u"wrong", &typed));
+    prompts_->ScriptPassword(AnswerPassword(u"also wrong", &typed));
+    prompts_->ScriptPassword(AnswerPassword(Password, &typed));
     const auto opened = OpenFile(FixtureText("password.p12"), {{"lang", "en"}});
+    // Each typed password is gone once its attempt is over, and leaves only zeros behind.
+    const std::vector<std::u16string> wiped = {std::u16string(5, u'\0'), std::u16string(10, u'\0'),
+                                               std::u16string(Password.size(), u'\0')};
+    EXPECT_EQ(typed.Released(), wiped);
     ASSERT_EQ(opened["certificates"].size(), 1U);
     EXPECT_EQ(opened["certificates"][0]["source"], "file");
     EXPECT_EQ(opened["certificates"][0]["certificate"],
