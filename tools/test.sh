@@ -9,6 +9,11 @@ cd "$root"
 
 bash tools/setup.sh
 
+# CTest sees each GoogleTest program as one test; the programs name their skipped cases, listed here.
+skipped_cases() {
+  grep -h "^korvane-pallox test skipped: " "$1/Testing/Temporary/LastTest.log" || true
+}
+
 jobs=$(nproc)
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
@@ -17,6 +22,7 @@ cmake --build --preset windows -j "$jobs"
 
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --preset native
+skipped_cases build/native
 
 echo "== fuzzing smoke run"
 bash tools/fuzz.sh "$root/build/native" 20
@@ -27,3 +33,4 @@ export KORVANE_BUILD_DIR="$root/build/windows"
 source tools/wine-session.sh
 korvane_wine_session_start
 ctest --preset windows
+skipped_cases build/windows
