@@ -18,15 +18,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t Limit = 1U << 20U;
 
-struct Encoding {
-    std::string_view Header;
-    std::vector<std::string_view> Applied;
-};
-
-const Encoding Encodings[] = {
-    {"gzip", {"gzip"}},           {"deflate", {"deflate"}},           {"br", {"br"}},
-    {"gzip, br", {"gzip", "br"}}, {"br, deflate", {"br", "deflate"}}, {"identity", {}},
-};
+// Content-Encoding lists, each naming the encodings in the order they were applied.
+constexpr std::string_view Encodings[] = {"gzip", "deflate", "br", "gzip, br", "br, deflate", "identity"};
 
 // zlib's own stream: gzip (window bits 31), zlib-wrapped (15) or, for odd levels, raw deflate (-15).
 Bytes Deflate(const Bytes& plain, int windowBits, int level) {
@@ -53,13 +46,16 @@ Bytes BrotliCompress(const Bytes& plain, int quality) {
     return packed;
 }
 
-Bytes Compress(const Encoding& encoding, Bytes body, int level) {
-    for (const std::string_view name : encoding.Applied) {
+Bytes Compress(std::string_view encodings, Bytes body, int level) {
+    while (!encodings.empty()) {
+        const std::size_t comma = encodings.find(", ");
+        const std::string_view name = encodings.substr(0, comma);
+        encodings = comma == std::string_view::npos ? std::string_view() : encodings.substr(comma + 2);
         if (name == "gzip") {
             body = Deflate(body, 31, level);
         } else if (name == "deflate") {
             body = Deflate(body, level % 2 == 0 ? 15 : -15, level);
-        } else {
+        } else if (name == "br") {
             body = BrotliCompress(body, level % 5);
         }
     }
@@ -73,16 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const Encoding& encoding = Encodings[data[0] % std::size(Encodings)];
-    const int level = 1 + (data[0] / std::size(Encodings)) % 9;
+    const std::string_view encoding = Encodings[data[0] % std::size(Encodings)];
+    const int level = 1 + static_cast<int>((data[0] / std::size(Encodings)) % 9);
     const Bytes body(data + 1, data + size);
     try {
-        const auto decoded = DecodeContent(encoding.Header, body, Limit);
+        const auto decoded = DecodeContent(encoding, body, Limit);
         Fuzz::Check(decoded.size() <= Limit, "a decoded body never passes the limit");
     } catch (const ContentDecodingException&) {
         // A refusal is the other allowed outcome.
     }
-    Fuzz::Check(DecodeContent(encoding.Header, Compress(encoding, body, level), Limit) == body,
+    Fuzz::Check(DecodeContent(encoding, Compress(encoding, body, level), Limit) == body,
                 "what zlib and Brotli compressed decodes to exactly the original");
     return 0;
 }
