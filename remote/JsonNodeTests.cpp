@@ -37,9 +37,10 @@ TEST(JsonNodeTest, WhiteSpaceIsDroppedAndEscapesAreWrittenInTheSystemForm) {
 }
 
 TEST(JsonNodeTest, StringsAreDecodedToTheirCodeUnits) {
-    const auto node = Parse(R"({"name":"Jos\u00e9 \ud83d\ude00","lone":"\ud800"})");
+    const auto node = Parse(R"({"name":"Jos\u00e9 \ud83d\ude00","lone":"\ud800","escapes":"\b\f\n\r\t\"\\\/"})");
     ASSERT_TRUE(node.has_value());
     EXPECT_EQ(node->Find(u"name")->StringValue(), u"José \U0001F600");
+    EXPECT_EQ(node->Find(u"escapes")->StringValue(), Text(u"\x08\x0C\x0A\x0D\x09\x22\x5C\x2F"));
     // A lone surrogate is kept as it came and written back as its escape.
     EXPECT_EQ(node->Find(u"lone")->StringValue(), Text(1, u'\xD800'));
     EXPECT_EQ(ToCompactJson(*node->Find(u"lone")), R"("\uD800")");

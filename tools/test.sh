@@ -9,6 +9,11 @@ cd "$root"
 
 bash tools/setup.sh
 
+# CTest sees each GoogleTest program as one test; the programs name their skipped cases, listed here.
+skipped_cases() {
+  grep -h "^korvane-pallox test skipped: " "$1/Testing/Temporary/LastTest.log" || true
+}
+
 echo "== formatting"
 bash tools/check-format.sh
 
@@ -23,6 +28,7 @@ bash tools/check-tidy.sh "$root/build/native"
 
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --preset native
+skipped_cases build/native
 
 echo "== fuzzing smoke run"
 bash tools/fuzz.sh "$root/build/native" 20
@@ -33,3 +39,4 @@ export KORVANE_BUILD_DIR="$root/build/windows"
 source tools/wine-session.sh
 korvane_wine_session_start
 ctest --preset windows
+skipped_cases build/windows

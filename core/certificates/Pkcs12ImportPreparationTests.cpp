@@ -74,12 +74,13 @@ bool SameBags(const std::vector<Pkcs12Bag>& left, const std::vector<Pkcs12Bag>& 
     });
 }
 
-// Wine's CNG has no RC2; natively the OpenSSL double has every primitive.
-bool PlatformLacksAPrimitive(const Protocol::PalloxException& error) {
+// Whether the failure is the platform's word that it has no such cipher: Wine's CNG has no RC2, while
+// natively the OpenSSL double has every primitive.
+bool PlatformLacks(const char* cipher, const Protocol::PalloxException& error) {
     try {
         std::rethrow_exception(error.Inner());
-    } catch (const Pkcs12CryptoUnavailable&) {
-        return true;
+    } catch (const Pkcs12CryptoUnavailable& unavailable) {
+        return std::string(unavailable.what()) == std::string(cipher) + " decryption is not available on this system.";
     } catch (...) {
         return false;
     }
@@ -90,6 +91,8 @@ struct LoadCase {
     Password Given;
     std::size_t PrivateKeys;
     std::size_t Certificates;
+    // The one cipher of the file the platform may lack (RC2 under Wine); any other failure fails the case.
+    const char* MayLack = nullptr;
 };
 
 class Pkcs12Preparation : public testing::TestWithParam<LoadCase> {};
@@ -104,8 +107,8 @@ TEST_P(Pkcs12Preparation, RebuildsEveryReadableFileWithTheSameBags) {
     try {
         prepared = PreparePkcs12Import(file, password, Pkcs12Limits{}, TestPkcs12Crypto());
     } catch (const Protocol::PalloxException& error) {
-        if (PlatformLacksAPrimitive(error)) {
-            GTEST_SKIP() << error.Message();
+        if (c.MayLack != nullptr && PlatformLacks(c.MayLack, error)) {
+            GTEST_SKIP() << c.File << " needs " << c.MayLack << ": " << error.Message();
         }
         throw;
     }
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"no-mac-encrypted.p12", Password::Right, 1, 1},
         LoadCase{"no-mac-encrypted-contents.p12", Password::Right, 1, 1},
         LoadCase{"two-keys.p12", Password::Right, 2, 3}, LoadCase{"attributes.p12", Password::Right, 1, 1},
-        LoadCase{"legacy.p12", Password::Right, 1, 2}, LoadCase{"pbe-rc2-128.p12", Password::Right, 1, 2},
+        LoadCase{"legacy.p12", Password::Right, 1, 2, "RC2"}, LoadCase{"pbe-rc2-128.p12", Password::Right, 1, 2, "RC2"},
         LoadCase{"pbes2-3des.p12", Password::Right, 1, 2}, LoadCase{"pbes2-aes192.p12", Password::Right, 1, 2},
         // The SDSI certificate is counted, and left out of the rebuilt file.
         LoadCase{"sdsi.p12", Password::Right, 1, 2}, LoadCase{"sdsi-no-mac.p12", Password::Right, 1, 2},

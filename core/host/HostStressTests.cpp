@@ -1,5 +1,5 @@
-#include "core/host/ProtocolAnswers.h"
 #include "core/host/testing/HostTestSupport.h"
+#include "tests/support/ExpectedStatus.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -42,7 +42,8 @@ Burst RandomBurst(std::mt19937& random) {
     return burst;
 }
 
-void RunOnce(StreamKind kind, std::mt19937& random) {
+// answeredRounds counts the runs that answered anything, so that a host answering nothing cannot pass.
+void RunOnce(StreamKind kind, std::mt19937& random, int& answeredRounds) {
     const Burst burst = RandomBurst(random);
     const auto connection = Connect(kind);
     const auto processor = std::make_shared<FakeProcessor>();
@@ -71,8 +72,8 @@ void RunOnce(StreamKind kind, std::mt19937& random) {
     if (answers.empty()) {
         return;
     }
-    const Protocol::Payload status = ProtocolAnswers::StatusResponse();
-    EXPECT_EQ(answers[0], std::string(status.begin(), status.end()));
+    ++answeredRounds;
+    EXPECT_EQ(answers[0], Tests::StatusAnswerBytes);
     ASSERT_LE(answers.size() - 1, handled.size());
     for (std::size_t i = 1; i < answers.size(); ++i) {
         EXPECT_NE(handled[i - 1], "hold");
@@ -82,15 +83,19 @@ void RunOnce(StreamKind kind, std::mt19937& random) {
 
 TEST(HostStress, InputEndingAnywhereNeverHangsNorAnswersTheAbandoned) {
     std::mt19937 random(20240611U);
+    int answeredRounds = 0;
     for (int round = 0; round < 300 && !::testing::Test::HasFatalFailure(); ++round) {
         SCOPED_TRACE("memory round " + std::to_string(round));
-        RunOnce(StreamKind::Memory, random);
+        RunOnce(StreamKind::Memory, random, answeredRounds);
     }
+    EXPECT_GT(answeredRounds, 0) << "no memory round answered anything";
 #ifdef _WIN32
+    answeredRounds = 0;
     for (int round = 0; round < 60 && !::testing::Test::HasFatalFailure(); ++round) {
         SCOPED_TRACE("pipe round " + std::to_string(round));
-        RunOnce(StreamKind::Pipe, random);
+        RunOnce(StreamKind::Pipe, random, answeredRounds);
     }
+    EXPECT_GT(answeredRounds, 0) << "no pipe round answered anything";
 #endif
 }
 

@@ -1,7 +1,7 @@
 #include "core/host/NativeMessagingHost.h"
-#include "core/host/ProtocolAnswers.h"
 #include "core/host/testing/HostTestSupport.h"
 #include "core/protocol/ArgumentErrors.h"
+#include "tests/support/ExpectedStatus.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,7 @@ using ::testing::IsEmpty;
 using Bytes = std::vector<std::uint8_t>;
 
 std::string StatusText() {
-    const Protocol::Payload status = ProtocolAnswers::StatusResponse();
-    return {status.begin(), status.end()};
+    return Tests::StatusAnswerBytes;
 }
 
 Bytes Joined(const std::vector<Bytes>& parts) {

@@ -3,7 +3,9 @@
 #include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
 #include "core/protocol/ArgumentErrors.h"
+#include "core/protocol/testing/InspectedMemory.h"
 #include "core/signing/Base64Encoder.h"
+#include "tests/support/ExpectedStatus.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <filesystem>
@@ -337,11 +339,11 @@ TEST_F(ProcessorTest, SignRefusalsOfAKnownCertificate) {
 }
 
 TEST_F(ProcessorTest, StatusAnswersTheStatusRecordWithOrWithoutLanguage) {
-    const auto expected = PalloxCommandProcessor::StatusResponse();
-    EXPECT_EQ(Start(Command("status")).Get(), expected);
-    EXPECT_EQ(Start(Command("status", {{"lang", "en"}})).Get(), expected);
-    const auto status = Json::parse(expected.begin(), expected.end());
-    EXPECT_EQ(status["protocol"], "korvane-pallox/1");
+    const std::string expected = Tests::StatusAnswerBytes;
+    const auto plain = Start(Command("status")).Get();
+    const auto withLanguage = Start(Command("status", {{"lang", "en"}})).Get();
+    EXPECT_EQ(std::string(plain.begin(), plain.end()), expected);
+    EXPECT_EQ(std::string(withLanguage.begin(), withLanguage.end()), expected);
 }
 
 TEST_F(ProcessorTest, ErrorResponseBytesCarryTheCodeAndMessage) {
@@ -360,10 +362,15 @@ TEST_F(ProcessorTest, PasswordFilesAreAskedOnlyAsOftenAsNeeded) {
     EXPECT_EQ(prompts_->PasswordsAsked, std::vector{first});
 
     prompts_->PasswordsAsked.clear();
-    prompts_->ScriptPassword(AnswerPassword(u"wrong"));
-    prompts_->ScriptPassword(AnswerPassword(u"also wrong"));
-    prompts_->ScriptPassword(AnswerPassword(Password));
+    Protocol::Testing::InspectedMemory typed;
+    prompts_->ScriptPassword(AnswerPassword(u"wrong", &typed));
+    prompts_->ScriptPassword(AnswerPassword(u"also wrong", &typed));
+    prompts_->ScriptPassword(AnswerPassword(Password, &typed));
     const auto opened = OpenFile(FixtureText("password.p12"), {{"lang", "en"}});
+    // Each typed password is gone once its attempt is over, and leaves only zeros behind.
+    const std::vector<std::u16string> wiped = {std::u16string(5, u'\0'), std::u16string(10, u'\0'),
+                                               std::u16string(Password.size(), u'\0')};
+    EXPECT_EQ(typed.Released(), wiped);
     ASSERT_EQ(opened["certificates"].size(), 1U);
     EXPECT_EQ(opened["certificates"][0]["source"], "file");
     EXPECT_EQ(opened["certificates"][0]["certificate"],
@@ -481,7 +488,7 @@ TEST_F(ProcessorTest, ARequestStillRunningGoesOnAloneWhileTheNextOneIsServedAtOn
     auto next = Start(Command("status"));
     ASSERT_TRUE(AnswersSoon(next));
     const auto status = next.Get();
-    EXPECT_EQ(status, PalloxCommandProcessor::StatusResponse());
+    EXPECT_EQ(std::string(status.begin(), status.end()), Tests::StatusAnswerBytes);
     EXPECT_FALSE(running.IsCompleted());
 
     clock_->Advance(TimeLimit);

@@ -66,12 +66,17 @@ TEST(ManualTimeProvider, DestroyingTheHandleWaitsForACallbackRunningOnAnotherThr
     });
     std::jthread advancer([&] { clock.Advance(1s); });
     started.GetCompletion().Wait();
+    // Released once the destruction waits (the bound only keeps a destruction that does not wait from
+    // hanging the test: it then returns before the release, and the check below fails).
+    std::atomic<bool> destructionWaited = false;
     std::jthread releaser([&] {
-        std::this_thread::sleep_for(10ms);
+        destructionWaited = clock.WaitForDestructionWaiting(10s);
         release.SetValue(true);
     });
     timer.reset();
     EXPECT_TRUE(returned);
+    releaser.join();
+    EXPECT_TRUE(destructionWaited);
 }
 
 TEST(SystemTimeProvider, TheSharedInstanceIsOneObjectOnTheWallClock) {

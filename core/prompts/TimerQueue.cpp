@@ -54,6 +54,11 @@ void TimerQueue::WaitForPending(std::size_t count) {
     changed_.wait(lock, [this, count] { return pending_.size() >= count; });
 }
 
+bool TimerQueue::WaitForCancelWaiting(std::chrono::milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, bound, [this] { return waitingCancels_ > 0; });
+}
+
 std::optional<std::function<void()>> TimerQueue::TakeDue(Offset now, std::uint64_t& id) {
     const std::scoped_lock lock(mutex_);
     if (pending_.empty() || pending_.begin()->first.first > now) {
@@ -74,10 +79,13 @@ void TimerQueue::Cancel(std::uint64_t id) {
         return;
     }
     // A timer destroyed from inside its own callback must not wait for itself.
+    ++waitingCancels_;
+    changed_.notify_all();
     changed_.wait(lock, [this, id] {
         const auto running = running_.find(id);
         return running == running_.end() || running->second == std::this_thread::get_id();
     });
+    --waitingCancels_;
 }
 
 } // namespace Korvane::Pallox::Core::Prompts

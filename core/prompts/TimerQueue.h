@@ -28,6 +28,9 @@ public:
     [[nodiscard]] std::optional<Offset> NextDue() const;
     // Blocks until at least count callbacks are pending.
     void WaitForPending(std::size_t count);
+    // Blocks, at most for bound, until a destroyed timer waits for its callback running on another thread;
+    // false when the bound passed first.
+    [[nodiscard]] bool WaitForCancelWaiting(std::chrono::milliseconds bound);
 
 private:
     class QueuedTimer;
@@ -41,6 +44,7 @@ private:
     std::condition_variable changed_;
     std::map<Key, std::function<void()>> pending_;
     std::map<std::uint64_t, std::thread::id> running_;
+    std::size_t waitingCancels_ = 0;
     std::uint64_t nextId_ = 1;
 };
 

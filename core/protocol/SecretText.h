@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <span>
 #include <vector>
 
@@ -11,14 +12,23 @@ namespace Korvane::Pallox::Core::Protocol {
 class SecretText {
 public:
     SecretText() = default;
-    explicit SecretText(std::span<const char16_t> units) : units_(units.begin(), units.end()) {}
+    explicit SecretText(std::span<const char16_t> units) : SecretText(units, std::pmr::new_delete_resource()) {}
+    // The units kept in the given memory, which a test lends to see the bytes the secret leaves behind.
+    SecretText(std::span<const char16_t> units, std::pmr::memory_resource* memory)
+        : units_(units.begin(), units.end(), memory) {}
     SecretText(const SecretText&) = delete;
     SecretText& operator=(const SecretText&) = delete;
     SecretText(SecretText&& other) noexcept : units_(std::move(other.units_)) { other.units_.clear(); }
     SecretText& operator=(SecretText&& other) noexcept {
         if (this != &other) {
             Wipe();
-            units_ = std::move(other.units_);
+            if (units_.get_allocator() == other.units_.get_allocator()) {
+                units_ = std::move(other.units_);
+            } else {
+                // Units in another memory are copied over, so the source's copy is wiped here.
+                units_.assign(other.units_.begin(), other.units_.end());
+                other.Wipe();
+            }
             other.units_.clear();
         }
         return *this;
@@ -38,7 +48,7 @@ public:
     }
 
 private:
-    std::vector<char16_t> units_;
+    std::pmr::vector<char16_t> units_{std::pmr::new_delete_resource()};
 };
 
 } // namespace Korvane::Pallox::Core::Protocol

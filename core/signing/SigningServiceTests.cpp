@@ -103,6 +103,8 @@ TEST_F(SigningServiceTest, AFileCertificateSignsEveryHashInOrderWithoutASigningW
         EXPECT_EQ(result.Signatures[i].Id, request.Hashes[i].Id);
         std::vector<std::uint8_t> signature(256);
         ASSERT_EQ(DecodeBase64(result.Signatures[i].Signature, signature), 256U);
+        EXPECT_TRUE(Certificates::Testing::SignatureVerifies(certificate->Certificate->RawData(),
+                                                             request.Hashes[i].Hash, signature));
         const auto index = std::to_string(i + 1);
         Export("service-" + index + "-certificate.der", certificate->Certificate->RawData());
         Export("service-" + index + "-hash.bin", request.Hashes[i].Hash);
@@ -112,9 +114,19 @@ TEST_F(SigningServiceTest, AFileCertificateSignsEveryHashInOrderWithoutASigningW
 
 TEST_F(SigningServiceTest, AStoreCertificateSignsAllHashesUnderOneActivityClosedAfterwards) {
     const KeyedCertificate keyed("store");
+    const auto certificate = keyed.Entry(CertificateOrigin::Store);
+    const auto request = ThreeHashRequest();
     prompts_->ScriptConfirmation(Answer(true));
 
-    EXPECT_EQ(Run(keyed.Entry(CertificateOrigin::Store), ThreeHashRequest()).Signatures.size(), 3U);
+    const auto result = Run(certificate, request);
+
+    ASSERT_EQ(result.Signatures.size(), 3U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::vector<std::uint8_t> signature(256);
+        ASSERT_EQ(DecodeBase64(result.Signatures[i].Signature, signature), 256U);
+        EXPECT_TRUE(Certificates::Testing::SignatureVerifies(certificate->Certificate->RawData(),
+                                                             request.Hashes[i].Hash, signature));
+    }
 
     const Prompts::SigningActivityRequest expected{u"https://sign.korvane.example", 3, u"en"};
     EXPECT_EQ(prompts_->ActivitiesBegun, std::vector{expected});
@@ -152,6 +164,25 @@ TEST_F(SigningServiceTest, AKeyThatCannotSignStillClosesTheActivity) {
     ASSERT_EQ(prompts_->Activities.size(), 1U);
     EXPECT_EQ(prompts_->Activities[0]->Attached, 0);
     EXPECT_EQ(prompts_->Activities[0]->Disposed, 1);
+}
+
+TEST_F(SigningServiceTest, ASignatureThatDoesNotVerifyIsAFailureAndNothingIsAnswered) {
+    const auto certificate = std::make_shared<const SessionCertificate>(SessionCertificate{
+        u"cert-1",
+        std::make_unique<Certificates::Testing::FakeCertificate>(
+            Certificates::Testing::FakeCertificateData{{0x30, 0x00},
+                                                       u"Teste de assinatura",
+                                                       u"Teste de assinatura",
+                                                       {},
+                                                       0x40,
+                                                       true,
+                                                       Certificates::Testing::FakeKeyBehaviour::SignsWrongly,
+                                                       {}}),
+        CertificateOrigin::File});
+    prompts_->ScriptConfirmation(Answer(true));
+
+    ExpectRefusal([&] { (void)Run(certificate, ThreeHashRequest()); }, "ERR_SIGNING_FAILED",
+                  "The produced signature does not verify against the certificate's public key.");
 }
 
 TEST_F(SigningServiceTest, AKeyThatCannotBeOpenedIsNotAccessible) {

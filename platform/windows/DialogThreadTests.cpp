@@ -1,4 +1,5 @@
 #include "platform/windows/DialogThread.h"
+#include "platform/windows/ScopeGuard.h"
 #include "platform/windows/UniqueHandles.h"
 #include "platform/windows/testing/DialogDriver.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <stdexcept>
+#include <thread>
 
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
@@ -93,12 +95,18 @@ TEST(DialogThreadTest, WhatWaitsForTheAnswerRunsElsewhereAndTheDialogThreadEndsW
     release.set_value();
 }
 
-// A window that counts the WM_CLOSE messages it gets and ignores them, on its own message loop.
+// A window that counts the WM_CLOSE messages it gets and ignores them, on its own message loop; a posted
+// WM_APP marks that every message posted before it has been handled.
 std::atomic<int> closeMessages{0};
+std::atomic<bool> markerHandled{false};
 
 LRESULT CALLBACK StubbornWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
         ++closeMessages;
+        return 0;
+    }
+    if (message == WM_APP) {
+        markerHandled = true;
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -122,7 +130,10 @@ int RunStubbornWindow(std::atomic<DWORD>& threadId) {
     return closeMessages.load();
 }
 
-TEST(DialogThreadTest, AWindowThatIgnoresCloseGetsItFiftyTimesThenIsLeftAlone) {
+// Cancelling the operation starts the closing attempts on the dialog thread's windows (how many there are
+// in all is the next test's).
+TEST(DialogThreadTest, CancellingClosesTheDialogThreadsWindowsWhileTheAnswerIsAwaited) {
+    closeMessages = 0;
     std::atomic<DWORD> threadId{0};
     std::stop_source cancellation;
     auto completion =
@@ -131,17 +142,60 @@ TEST(DialogThreadTest, AWindowThatIgnoresCloseGetsItFiftyTimesThenIsLeftAlone) {
 
     cancellation.request_stop();
     const auto deadline = std::chrono::steady_clock::now() + Testing::PollBound;
-    while (closeMessages.load() < 50 && std::chrono::steady_clock::now() < deadline) {
+    while (closeMessages.load() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(Testing::PollStep);
     }
-    // Three closing periods: a 51st attempt would have arrived by then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_EQ(closeMessages.load(), 50);
+    EXPECT_GT(closeMessages.load(), 0);
     EXPECT_FALSE(completion.IsCompleted());
 
     PostThreadMessageW(threadId.load(), WM_QUIT, 0, 0);
     ASSERT_TRUE(WaitForCompletion(completion));
-    EXPECT_EQ(completion.Get(), 50);
+    EXPECT_GT(completion.Get(), 0);
+}
+
+// Fulfils its promise when the last copy of the closing attempts' isDone is gone: the attempts are over.
+class AttemptsOver {
+public:
+    explicit AttemptsOver(std::promise<void>& over) noexcept : over_(over) {}
+    AttemptsOver(const AttemptsOver&) = delete;
+    AttemptsOver& operator=(const AttemptsOver&) = delete;
+    ~AttemptsOver() { over_.set_value(); }
+
+private:
+    std::promise<void>& over_;
+};
+
+TEST(DialogThreadTest, TheClosingAttemptsEndAfterTheFiftiethWithoutAnother) {
+    closeMessages = 0;
+    markerHandled = false;
+    std::atomic<DWORD> threadId{0};
+    std::thread window([&threadId] { (void)RunStubbornWindow(threadId); });
+    const ScopeGuard quit([&] {
+        PostThreadMessageW(threadId.load(), WM_QUIT, 0, 0);
+        window.join();
+    });
+    const HWND hwnd = Testing::WaitForWindow(L"korvane stubborn window");
+    ASSERT_NE(hwnd, nullptr);
+
+    std::promise<void> over;
+    std::atomic<int> asked{0};
+    {
+        const auto attempts = std::make_shared<AttemptsOver>(over);
+        DialogThread::CloseUntilDoneAsync(threadId.load(), [attempts, &asked] {
+            ++asked;
+            return false;
+        });
+    }
+    ASSERT_EQ(over.get_future().wait_for(Testing::PollBound), std::future_status::ready);
+    PostMessageW(hwnd, WM_APP, 0, 0);
+    const auto deadline = std::chrono::steady_clock::now() + Testing::PollBound;
+    while (!markerHandled.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(Testing::PollStep);
+    }
+    ASSERT_TRUE(markerHandled.load());
+    EXPECT_EQ(closeMessages.load(), 50);
+    // Asked before the first attempt and before each of the 49 later ones.
+    EXPECT_EQ(asked.load(), 50);
 }
 
 } // namespace

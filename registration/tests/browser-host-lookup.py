@@ -10,6 +10,7 @@ the arguments that browser passes and read the status frame it answers with.
 import argparse
 import json
 import ntpath
+import os
 import re
 import struct
 import subprocess
@@ -128,10 +129,11 @@ def status_frame(wine_run, executable, arguments):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-    status = json.loads(payload.decode("utf-8"))
-    if not isinstance(status, dict) or status.get("protocol") != PROTOCOL or not isinstance(status.get("version"), str):
-        raise LookupError_(f"{executable} answered {payload!r}, not a status")
-    return status
+    # The status bytes the wire must carry, the version the one the build was configured with.
+    expected = ('{"version":"%s","protocol":"%s"}' % (os.environ["KORVANE_HOST_VERSION"], PROTOCOL)).encode()
+    if payload != expected:
+        raise LookupError_(f"{executable} answered {payload!r}, not the status {expected!r}")
+    return json.loads(payload.decode("utf-8"))
 
 
 def look_up(wine_run, browser, key, expected_exe, check_allowed, arguments):

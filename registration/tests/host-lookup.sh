@@ -6,9 +6,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_run=$1 command_exe=$2 host_exe=$3 firefox_id=$4
 id=abcdefghijklmnopabcdefghijklmnop
 host="Z:${host_exe//\//\\}"
-trap '"$wine_run" "$command_exe" uninstall --chrome-extension-id "$id" >/dev/null' EXIT
+trap '"$wine_run" --windows-exit-code "$command_exe" uninstall --chrome-extension-id "$id" >/dev/null' EXIT
 
-"$wine_run" "$command_exe" install --chrome-extension-id "$id" --host-path "$host" >/dev/null
+"$wine_run" --windows-exit-code "$command_exe" install --chrome-extension-id "$id" --host-path "$host" >/dev/null
 python3 "$here/browser-host-lookup.py" --wine-run "$wine_run" --expect-exe "$host" \
   --chromium-extension-id "$id" --firefox-extension-id "$firefox_id"
 # The checker itself refuses an extension the manifest does not allow.

@@ -2,10 +2,11 @@
 # install and uninstall as separate runs in the test prefix, each result read back with Wine's reg tool
 # and, through the driver, with the registry API: dry runs change nothing, a second install rewrites,
 # uninstall removes exactly the host's keys and files, and a failed action is the last line printed.
-# Usage: install-cycle.sh WINE_RUN COMMAND_EXE DRIVER HOST_EXE (Unix paths: tools/wine-run.sh, the program
-# that runs the commands, the test driver that reads the registry back, the host path to register)
+# Usage: install-cycle.sh WINE_RUN COMMAND_EXE DRIVER HOST_EXE FIREFOX_EXTENSION_ID (Unix paths:
+# tools/wine-run.sh, the program that runs the commands, the test driver that reads the registry back, the
+# host path to register; then the build's Firefox add-on id)
 set -euo pipefail
-wine_run=$1 command_exe=$2 driver=$3 host_exe=$4
+wine_run=$1 command_exe=$2 driver=$3 host_exe=$4 firefox_id=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,14 +18,32 @@ host="Z:${host_exe//\//\\}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wine() { "$wine_run" "$@"; }
+# A program of the build, its exit code as a Windows parent reads it.
+wine_exe() { "$wine_run" --windows-exit-code "$@"; }
 # Runs a command; its standard output (without CR) in $work/out, standard error in $work/err, exit code in $rc.
 run_command() {
   rc=0
-  wine "$command_exe" "$@" >"$work/out.raw" 2>"$work/err" || rc=$?
+  wine_exe "$command_exe" "$@" >"$work/out.raw" 2>"$work/err" || rc=$?
   tr -d '\r' <"$work/out.raw" >"$work/out"
 }
 # What the registry API reads back, in $work/out.
-read_state() { wine "$driver" state | tr -d '\r' >"$work/out"; }
+read_state() { wine_exe "$driver" state | tr -d '\r' >"$work/out"; }
+# The manifest file holds exactly the host's manifest: every member and value, nothing else.
+expect_manifest() {
+  python3 - "$1" "$2" "$3" "$host" <<'PYTHON' || fail "the $2 manifest is not the host's: $(cat "$1")"
+import json, sys
+file, kind, allowed, host = sys.argv[1:]
+expected = {
+    "name": "pt.korvane.pallox",
+    "description": "Korvane Varirovarove: assinatura com o certificado digital do pr\u00f3prio signat\u00e1rio",
+    "path": host,
+    "type": "stdio",
+    "allowed_origins" if kind == "chromium" else "allowed_extensions": [allowed],
+}
+with open(file, "rb") as manifest:
+    raise SystemExit(json.loads(manifest.read().decode("utf-8")) != expected)
+PYTHON
+}
 expect_rc() { [[ $rc == "$1" ]] || fail "$2: exit code $rc, expected $1; stderr: $(cat "$work/err")"; }
 expect_out() { diff -u <(printf '%s\n' "$@") "$work/out" || fail "unexpected output"; }
 last_line_is() { [[ $(tail -n 1 "$work/out") == "$1" ]] || fail "last line $(tail -n 1 "$work/out"), expected $1"; }
@@ -86,7 +105,8 @@ for file in chromium firefox; do
   [[ -f $unix_folder/pt.korvane.pallox.$file.json ]] || fail "no $file manifest in $unix_folder"
   cp "$unix_folder/pt.korvane.pallox.$file.json" "$work/$file.json"
 done
-grep -qF '"path": "Z:\\' "$work/chromium.json" || fail "the manifest does not name the host path"
+expect_manifest "$work/chromium.json" chromium "chrome-extension://$id/"
+expect_manifest "$work/firefox.json" firefox "$firefox_id"
 
 echo "-- a second install rewrites files and values"
 printf 'stale' >"$unix_folder/pt.korvane.pallox.chromium.json"

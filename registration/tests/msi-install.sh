@@ -16,6 +16,8 @@ product_key='Software\Korvane\Pallox'
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wine() { "$wine_run" "$@"; }
+# A program of the build, its exit code as a Windows parent reads it.
+wine_exe() { "$wine_run" --windows-exit-code "$@"; }
 windows_path() { local path=$1; echo "Z:${path//\//\\}"; }
 # Wine's reg tool prints its errors on standard output: a missing key gives nothing here.
 reg_values() {
@@ -34,7 +36,7 @@ cd "$work"
 
 echo "-- manifests twice into one folder"
 for run in 1 2; do
-  wine "$command_exe" manifests --out "$(windows_path "$work/inputs")" --chrome-extension-id "$id" >/dev/null
+  wine_exe "$command_exe" manifests --out "$(windows_path "$work/inputs")" --chrome-extension-id "$id" >/dev/null
   cp -r inputs "run$run"
 done
 diff -r run1 run2 >/dev/null || fail "two runs of manifests differ"
@@ -60,7 +62,7 @@ for key in "${keys[@]}"; do
   [[ -z $(reg_values "$key") ]] || fail "HKCU\\$key is registered before the install"
 done
 wine msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i failed"
-local_app_data=$(wine "$driver" state | tr -d '\r' | sed -n 's/^local-app-data: //p')
+local_app_data=$(wine_exe "$driver" state | tr -d '\r' | sed -n 's/^local-app-data: //p')
 install_folder="$local_app_data\\Programs\\Korvane\\Pallox"
 chromium="$install_folder\\pt.korvane.pallox.chromium.json"
 firefox="$install_folder\\pt.korvane.pallox.firefox.json"

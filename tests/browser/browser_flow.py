@@ -31,6 +31,10 @@ FIXTURE_PASSWORD = "Korvane-Test-1"
 EVENT_BOUND = 90
 PERSON_EVENT_BOUND = 400
 HOST_EXIT_BOUND = 60
+# Why each browser refuses an extension its host manifest does not name. Firefox says the same when the
+# manifest is missing, so the driver also reads the manifest where Firefox looks for it.
+NOT_ALLOWED_REASONS = {"chromium": "Access to the specified native messaging host is forbidden.",
+                       "firefox": "No such native application pt.korvane.pallox"}
 
 
 def options():
@@ -148,6 +152,22 @@ class Driver:
     def not_allowed(self):
         verdict = self.events_until("verdict", lambda event: None)
         self.checks.true("the browser refuses the connection", verdict and verdict.get("passed"), compact(verdict))
+        self.checks.equal("the browser's reason", (verdict or {}).get("detail"),
+                          "the browser refuses: " + NOT_ALLOWED_REASONS[self.opts.browser])
+        browser = self.run.browser
+        # Where each browser reads the host's manifest: its profile's folder, or the user's folder.
+        where = (os.path.join(browser.profile, "NativeMessagingHosts") if self.opts.browser == "chromium"
+                 else os.path.join(browser.home, ".mozilla", "native-messaging-hosts"))
+        try:
+            with open(os.path.join(where, "pt.korvane.pallox.json")) as f:
+                manifest = json.load(f)
+        except (OSError, ValueError) as error:
+            manifest = {"unreadable": str(error)}
+        allowed = manifest.get("allowed_origins" if self.opts.browser == "chromium" else "allowed_extensions")
+        own = (f"chrome-extension://{browser.extension_id}/" if self.opts.browser == "chromium"
+               else browser.extension_id)
+        self.checks.true("the manifest the browser reads names other extensions only",
+                         isinstance(allowed, list) and allowed and own not in allowed, compact(manifest))
         self.checks.equal("the host was never started", self.run.host.started(), [])
 
     def close_tab(self):

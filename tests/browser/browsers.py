@@ -135,8 +135,9 @@ def shell_quoted(text):
 
 
 def product_manifests(wine_run, exe, folder, chromium_id, firefox_id):
-    """The host manifests as the product writes them (`manifests`), read back: (Chromium, Firefox)."""
-    run([wine_run, exe, "manifests", "--out", windows_path(folder), "--chrome-extension-id", chromium_id,
+    """The host manifests as the product writes them (`manifests`), read back: (Chromium, Firefox). The
+    command's exit code is the one a Windows parent reads (tools/wine-run.sh --windows-exit-code)."""
+    run([wine_run, "--windows-exit-code", exe, "manifests", "--out", windows_path(folder), "--chrome-extension-id", chromium_id,
          "--firefox-extension-id", firefox_id])
     manifests = []
     for kind in ("chromium", "firefox"):

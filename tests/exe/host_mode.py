@@ -13,6 +13,9 @@ from korvane_exe import (Checks, Helper, Host, SeededCertificate, Wine, error_pa
 
 EXTENSION = "chrome-extension://abcdefghijklmnopabcdefghijklmnop/"
 CHROME_ARGS = [EXTENSION, "--parent-window=460226"]
+# The host ends within hundredths of a second once its input ends; the bound leaves room for a loaded
+# machine, not for a host that lingers.
+INPUT_END_BOUND = 2
 FIXTURE_PASSWORD = "Korvane-Test-1"
 
 
@@ -52,7 +55,7 @@ def protocol(wine, opts, checks):
                     malformed.startswith(b'{"error":{"code":"ERR_INVALID_ARGUMENT","message":"Malformed request: '),
                     repr(malformed))
         host.close_input()
-        checks.equal("exit code at the end of input", host.wait(), 0)
+        checks.equal("exit code at the end of input", host.wait(INPUT_END_BOUND), 0)
         checks.equal("nothing more on standard output", (host.rest(), host.trailing), ([], b""))
         checks.equal("standard error", host.stderr, b"")
 
@@ -67,7 +70,7 @@ def extra_origins(wine, opts, checks):
         host.send(request("status", opts.production_origin))
         checks.equal("the production origin", host.receive(), status_payload(opts))
         host.close_input()
-        checks.equal("exit code", host.wait(), 0)
+        checks.equal("exit code", host.wait(INPUT_END_BOUND), 0)
 
 
 def listed_id(answer, der, source):
@@ -101,7 +104,7 @@ def input_ends_while_confirming(wine, opts, checks):
             checks.true("the confirmation shows", Helper(wine, opts.answerer, ["confirmation-shows"]).finished())
             started = time.monotonic()
             host.close_input()
-            code = host.wait()
+            code = host.wait(INPUT_END_BOUND)
             print(f"  the process ended {time.monotonic() - started:.2f} s after its input", flush=True)
             checks.equal("exit code", code, 0)
             checks.equal("the abandoned request gets no answer", (host.rest(), host.trailing), ([], b""))

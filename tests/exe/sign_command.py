@@ -11,7 +11,9 @@ import base64
 import hashlib
 import json
 import os
+import shutil
 import sys
+import tempfile
 import urllib.request
 
 import brotli
@@ -240,8 +242,12 @@ def store_with_typed_confirmation(wine, opts, checks, sign, double):
                 SeededCertificate(wine, opts, os.path.join(opts.fixtures, "ca.der")):
             environment = ["env", "-u", "KORVANE_SIGN_BASE_URL", "-u", "KORVANE_SIGN_CODE",
                            "SSL_CERT_FILE=" + windows_path(sign.fixture("tls-root.crt"))]
-            terminal = Terminal(environment + wine.command(opts.exe, ["sign", "--thumbprint", thumbprint.upper(),
-                                                                        "--full-chain"] + sign.document_args()))
+            # Started by the launcher, which writes the exit code as a Windows parent reads it.
+            code_folder = tempfile.mkdtemp(prefix="korvane-sign-")
+            code_file = os.path.join(code_folder, "exit-code")
+            terminal = Terminal(environment + wine.command(opts.launcher, [
+                windows_path(code_file), windows_path(opts.exe), "sign", "--thumbprint", thumbprint.upper(),
+                "--full-chain"] + sign.document_args()))
             try:
                 asked = terminal.wait_for(lambda screen: any("[s/N]" in line for line in screen))
                 checks.true("the confirmation is asked on the console", asked, "\n".join(terminal.screen()))
@@ -257,8 +263,14 @@ def store_with_typed_confirmation(wine, opts, checks, sign, double):
                                                                     for line in screen), "\n".join(screen))
                     checks.true("the typed answer shows", any(line.endswith("[s/N] s") for line in screen),
                                 "\n".join(screen))
+                ended = terminal.wait_for(lambda _: os.path.exists(code_file) and os.path.getsize(code_file) > 0)
+                checks.true("the command ends", ended)
+                if ended:
+                    with open(code_file) as f:
+                        checks.equal("exit code", int(f.read()), 0)
             finally:
                 terminal.close()
+                shutil.rmtree(code_folder, ignore_errors=True)
         recorded = [(r["method"], r["path"]) for r in double.requests()]
         checks.equal("the requests of the whole job", [path for _, path in recorded if not
                                                         path.startswith("/api/Sign/status/")],

@@ -1,8 +1,9 @@
 // Reads frames with the host's own limit from arbitrary bytes (plus a run of filler bytes, so that frames
 // near and above the limit arrive whole), in short reads of a size the input chooses, and cancels the token
 // at a read the input chooses. Each frame is the one a plain reading of the wire format gives at that
-// point; the read under a cancelled token ends cancelled, never with a frame; a message written back
-// reproduces the bytes it came from.
+// point, with the limit written here as a number (the reference: ExpectedFrames); the read under a
+// cancelled token ends cancelled, never with a frame; a message written back reproduces the bytes it came
+// from.
 #include "core/host/NativeMessagingHost.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/NativeMessageFraming.h"
@@ -23,7 +24,8 @@ namespace {
 using namespace Korvane::Pallox::Core::Protocol;
 namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
 
-constexpr std::int32_t MaxPayload = Korvane::Pallox::Core::Host::NativeMessagingHost::MaxRequestLength;
+// The largest request the host takes: 64 KiB.
+constexpr std::int64_t MaxPayload = 65536;
 constexpr std::size_t FillerUnit = 1024;
 
 struct ExpectedFrame {
@@ -125,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ExpectedFrame& next : expected) {
         std::optional<Frame> frame;
         try {
-            frame = NativeMessageFraming::Read(input, source.get_token(), MaxPayload);
+            frame = NativeMessageFraming::Read(input, source.get_token(),
+                                               Korvane::Pallox::Core::Host::NativeMessagingHost::MaxRequestLength);
         } catch (const OperationCanceledException&) {
             Fuzz::Check(cancelAtRead != 0 && input.Reads() == cancelAtRead,
                         "a read ends cancelled exactly when the token was cancelled");

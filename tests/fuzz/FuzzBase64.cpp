@@ -1,5 +1,6 @@
 // Any text into a buffer of any size from 0 to 63 bytes: the decoder accepts exactly the standard base64
-// that fits, gives the bytes the text holds, and those bytes encode back to the text's canonical form.
+// that fits, gives the bytes the text holds, and those bytes encode back to the text's canonical form. The
+// reference: the plain reading of base64 from its rules (Base64Model).
 #include "core/signing/Base64Decoder.h"
 #include "core/signing/Base64Encoder.h"
 #include "tests/fuzz/support/Base64Model.h"

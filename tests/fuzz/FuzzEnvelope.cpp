@@ -1,6 +1,7 @@
 // Any bytes as a request payload. The strict reader and the envelope read are held against an independent
-// JSON library and the envelope's shape; an accepted envelope written back reads the same; and the
-// protocol's JSON mapping answers the payload exactly as those two steps do.
+// JSON library and the envelope's shape (the reference: JsonOracle, with the request writers of
+// RequestJson); an accepted envelope written back reads the same; and the protocol's JSON mapping answers
+// the payload exactly as those two steps do.
 #include "core/protocol/JsonFormatException.h"
 #include "core/protocol/JsonMessageReader.h"
 #include "core/protocol/PalloxJsonContext.h"

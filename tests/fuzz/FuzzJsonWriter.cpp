@@ -1,7 +1,7 @@
 // Answers built from the fuzzer's bytes, texts of any code units: what the writer writes is compact
-// printable ASCII without the characters a page could misread, and an independent JSON library reads it
-// back as the same answer, members in their order; only a text with a lone surrogate cannot be read back,
-// by that library or by our strict reader.
+// printable ASCII without the characters a page could misread, and an independent JSON library (the
+// reference: nlohmann, read back member by member below) reads it back as the same answer, members in their
+// order; only a text with a lone surrogate cannot be read back, by that library or by our strict reader.
 #include "core/protocol/JsonFormatException.h"
 #include "core/protocol/PalloxJsonContext.h"
 #include "core/protocol/StrictJsonReader.h"

@@ -1,7 +1,8 @@
 // Origins, two ways. Any text: when it is accepted as an https origin, it equals the canonical form a
-// general URI reading gives its scheme and authority (scheme and host in lower case, the port in plain
-// decimal and left out when 443, IPv4 in dotted decimal). And an origin built from host labels and a port,
-// written in that canonical form, is accepted, while each way of writing it otherwise is refused.
+// general URI reading gives its scheme and authority (the reference: CanonicalOrigin below; scheme and
+// host in lower case, the port in plain decimal and left out when 443, IPv4 in dotted decimal). And an origin built
+// from host labels and a port, written in that canonical form, is accepted, while each way of writing it otherwise is
+// refused.
 #include "core/host/OriginPolicy.h"
 #include "core/protocol/Text.h"
 #include "tests/fuzz/support/FuzzCheck.h"

@@ -1,5 +1,6 @@
 // Any bytes as the arguments of "sign": the strict reader and the typed read are held against an
-// independent JSON library and the type's shape, and accepted arguments written back read the same.
+// independent JSON library and the type's shape (the reference: JsonOracle and the typed models of
+// RequestJson), and accepted arguments written back read the same.
 #include "core/protocol/PalloxJsonContext.h"
 #include "tests/fuzz/support/TypedReadProperties.h"
 

@@ -1,15 +1,14 @@
 // Sign arguments built from the fuzzer's bytes, with ids, hashes and document names near every limit:
 // validation gives exactly the request the rules give, or exactly the refusal of the first check that
-// fails. Hashes are held against a plain reading of base64, document names against the unsafe and white
-// space sets one code unit at a time.
+// fails. Hashes are held against a plain reading of base64 (Base64Model), document names against the
+// support's own tables of the unsafe and white space units (UnitSets.h), one code unit at a time.
 #include "core/protocol/PalloxException.h"
-#include "core/protocol/TextSafety.h"
-#include "core/protocol/UnicodeWhiteSpace.h"
 #include "core/signing/Base64Encoder.h"
 #include "core/signing/HashSigning.h"
 #include "tests/fuzz/support/Base64Model.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/FuzzText.h"
+#include "tests/fuzz/support/UnitSets.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -150,8 +149,8 @@ template <class List> bool HasOneToFifty(const std::optional<List>& list) {
 
 bool IsShowableName(const std::optional<Text>& name) {
     return name && !name->empty() && name->size() <= 260 &&
-           !std::all_of(name->begin(), name->end(), Protocol::IsUnicodeWhiteSpace) &&
-           std::none_of(name->begin(), name->end(), Protocol::TextSafety::IsUnsafeChar);
+           !std::all_of(name->begin(), name->end(), Fuzz::IsListedWhiteSpace) &&
+           std::none_of(name->begin(), name->end(), Fuzz::IsListedUnsafe);
 }
 
 Outcome ExpectedOutcome(const Protocol::SignArguments& arguments) {

@@ -3,9 +3,9 @@
 #include "core/certificates/Pkcs12Contents.h"
 #include "core/certificates/Pkcs12ImportPreparation.h"
 #include "core/certificates/Pkcs12Limits.h"
-#include "core/certificates/Pkcs12Mac.h"
 #include "core/certificates/Pkcs12Oids.h"
 #include "core/certificates/Pkcs12Structure.h"
+#include "core/certificates/testing/OpenSslPkcs12Platform.h"
 #include "core/certificates/testing/TestPkcs12Crypto.h"
 #include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
@@ -22,6 +22,7 @@
 using namespace Korvane::Pallox::Core::Certificates;
 using Korvane::Pallox::Core::Protocol::PalloxException;
 using Korvane::Pallox::Core::Protocol::SecretText;
+using Testing::OpenSslMacVerifies;
 
 namespace {
 
@@ -106,7 +107,9 @@ bool OnlyLocalKeyIds(std::span<const std::uint8_t> file) {
 }
 
 // What the import is given holds the same bags as the file, in DER, with no encrypted contents and no
-// attribute but localKeyId; its MAC verifies with the same password, and rebuilding it changes nothing.
+// attribute but localKeyId; its MAC verifies with the same password, and rebuilding it changes nothing. The
+// references: the loader's walk over the original file, a plain DER look at the rebuilt one
+// (OnlyLocalKeyIds) and OpenSSL's verdict on both files' MACs (OpenSslMacVerifies).
 void CheckRebuilt(std::span<const std::uint8_t> data, const Pkcs12PreparedImport& prepared,
                   const SecretText* password) {
     const auto& crypto = Testing::TestPkcs12Crypto();
@@ -123,7 +126,10 @@ void CheckRebuilt(std::span<const std::uint8_t> data, const Pkcs12PreparedImport
     Require(rebuilt.Summary.KeyDerivationIterations.size() == static_cast<std::size_t>(shrouded),
             "no encrypted contents are left");
     Require(prepared.HasPasswordMac == (rebuilt.Pfx.Mode == Pkcs12IntegrityMode::Password), "the integrity mode");
-    Require(!prepared.HasPasswordMac || Pkcs12MacVerifies(rebuilt.Pfx, password, crypto), "the MAC verifies");
+    Require(original.Pfx.Mode != Pkcs12IntegrityMode::Password || OpenSslMacVerifies(data, password) != false,
+            "a file is opened only with a password its MAC verifies with, as OpenSSL sees it");
+    Require(!prepared.HasPasswordMac || OpenSslMacVerifies(prepared.File.Span(), password) == true,
+            "the rebuilt MAC verifies with the same password, as OpenSSL sees it");
     Require(OnlyLocalKeyIds(prepared.File.Span()), "no attribute but localKeyId");
     const auto again = PreparePkcs12Import(prepared.File.Span(), password, FuzzLimits(), crypto);
     Require(again.has_value() && std::ranges::equal(again->File.Span(), prepared.File.Span()),

@@ -1,23 +1,34 @@
 // The whole command processor: every command with arbitrary payloads, the user's answers scripted by the
 // input, a store of fake certificates and the PKCS#12 file the input carries. Every answer must be one
 // object of the protocol: the status, a certificate list, a signature result, or an error with a known
-// code. Anything else, or a request that fails instead of answering, stops the fuzzer.
+// code. And it must mean what the request and the user's answers call for, each request read by the
+// independent JSON reader (nlohmann), hashes and signatures by the plain base64 model: only the
+// production origin of the build's settings is served; a signature result only after the user said yes,
+// for hashes of 32 bytes, never with the key that signs wrongly (which ends ERR_SIGNING_FAILED), each
+// signature checked by the fake key's rule or, for a certificate of the file, by OpenSSL against its public
+// key (SignatureVerifies). Anything else, or a request that fails instead of answering, stops the fuzzer.
 //
 // Input: [n][n script bytes][2-byte little-endian length m][m bytes of the certificate file][payloads,
 // each ended by 0xFF]. In a payload "@0" to "@9" stand for the certificate ids answered so far.
+#include "BuildConfig.h"
 #include "core/certificates/testing/FakeCertificate.h"
 #include "core/certificates/testing/OpenSslPkcs12Platform.h"
+#include "core/certificates/testing/TestCertificates.h"
 #include "core/host/PalloxCommandProcessor.h"
 #include "core/prompts/PromptUnavailableException.h"
 #include "core/prompts/testing/ManualTimeProvider.h"
+#include "tests/fuzz/support/Base64Model.h"
+#include "tests/support/ExpectedStatus.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -53,6 +64,7 @@ public:
                                                std::stop_token /*token*/) override {
         switch (Next() % 4) {
         case 0:
+            ++yesGiven_;
             return Prompts::Completion<bool>::FromResult(true);
         case 1:
             return Prompts::Completion<bool>::FromResult(false);
@@ -93,6 +105,9 @@ public:
         }
     }
 
+    // How often the user has said yes to a confirmation so far.
+    [[nodiscard]] int YesGiven() const noexcept { return yesGiven_; }
+
 private:
     std::uint8_t Next() noexcept {
         const std::scoped_lock lock(mutex_);
@@ -107,6 +122,7 @@ private:
     }
 
     std::mutex mutex_;
+    std::atomic<int> yesGiven_ = 0;
     std::span<const std::uint8_t> script_;
     std::size_t next_ = 0;
     Protocol::Text file_;
@@ -171,7 +187,25 @@ bool IsError(const Json& answer) {
            ErrorCodes().contains(error["code"].get<std::string>());
 }
 
-bool IsCertificateList(const Json& answer, std::vector<std::string>& ids) {
+// What the answers so far have told: the certificate ids in order, and the encoding each one stands for.
+struct Listed {
+    std::vector<std::string> Ids;
+    std::map<std::string, std::vector<std::uint8_t>> Encodings;
+};
+
+// The bytes of a base64 string as the plain model reads them; none for anything else.
+std::optional<std::vector<std::uint8_t>> Base64Bytes(const Json& value) {
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    auto reading = Korvane::Pallox::Tests::Fuzz::ReadBase64(Protocol::Utf16FromUtf8(value.get<std::string>()));
+    if (!reading) {
+        return std::nullopt;
+    }
+    return std::move(reading->Bytes);
+}
+
+bool IsCertificateList(const Json& answer, Listed& listed) {
     if (!HasExactly(answer, {"certificates"}) || !answer["certificates"].is_array()) {
         return false;
     }
@@ -182,7 +216,9 @@ bool IsCertificateList(const Json& answer, std::vector<std::string>& ids) {
             (entry["source"] != "store" && entry["source"] != "file")) {
             return false;
         }
-        ids.push_back(entry["certificateId"].get<std::string>());
+        const auto id = entry["certificateId"].get<std::string>();
+        listed.Ids.push_back(id);
+        listed.Encodings[id] = Base64Bytes(entry["certificate"]).value_or(std::vector<std::uint8_t>());
     }
     return true;
 }
@@ -199,19 +235,111 @@ bool IsSignResult(const Json& answer) {
     });
 }
 
-void Check(const Protocol::Payload& answer, std::vector<std::string>& ids) {
-    if (answer == Host::PalloxCommandProcessor::StatusResponse()) {
+const Json* Member(const Json& object, const char* name) {
+    return object.is_object() && object.contains(name) ? &object[name] : nullptr;
+}
+
+const std::string& ProductionOrigin() {
+    static const std::string origin = Protocol::Utf8FromUtf16(Korvane::Pallox::BuildConfig::ProductionOrigin);
+    return origin;
+}
+
+// The store's fakes are encoded as 16 + n bytes of n; number 3 is the key that signs wrongly.
+bool IsFakeEncoding(const std::vector<std::uint8_t>& der) {
+    return der.size() >= 16 && std::ranges::all_of(der, [&](std::uint8_t byte) { return byte == der.size() - 16; });
+}
+bool IsWronglySigning(const std::vector<std::uint8_t>& der) {
+    return IsFakeEncoding(der) && der.size() == 16U + 3U;
+}
+
+// The fake key's rule: the hash backwards, then its bytes inverted.
+std::vector<std::uint8_t> FakeSignature(const std::vector<std::uint8_t>& hash) {
+    std::vector<std::uint8_t> signature(hash.rbegin(), hash.rend());
+    for (const std::uint8_t byte : hash) {
+        signature.push_back(static_cast<std::uint8_t>(~byte));
+    }
+    return signature;
+}
+
+// One signature per hash, in order and under its id, each hash 32 bytes, each signature one that verifies.
+void CheckSignatures(const Json& arguments, const Json& answer, const std::vector<std::uint8_t>& der,
+                     const Protocol::Payload& raw) {
+    const Json* hashes = Member(arguments, "hashes");
+    const Json& signatures = answer["signatures"];
+    if (hashes == nullptr || !hashes->is_array() || hashes->size() != signatures.size()) {
+        Fail("a signature result without one signature per hash", raw);
+    }
+    for (std::size_t i = 0; i < signatures.size(); ++i) {
+        const Json* id = Member((*hashes)[i], "id");
+        const Json* text = Member((*hashes)[i], "hash");
+        const auto hash = text == nullptr ? std::nullopt : Base64Bytes(*text);
+        if (!hash || hash->size() != 32) {
+            Fail("a signature for a hash that is not 32 bytes", raw);
+        }
+        if (id == nullptr || signatures[i]["id"] != *id) {
+            Fail("a signature out of the hashes' order or under another id", raw);
+        }
+        const auto signature = Base64Bytes(signatures[i]["signature"]);
+        const bool verifies =
+            signature &&
+            (IsFakeEncoding(der) ? *signature == FakeSignature(*hash)
+                                 : Certificates::Testing::SignatureVerifies(
+                                       der, std::span<const std::uint8_t, 32>(hash->data(), 32), *signature));
+        if (!verifies) {
+            Fail("a signature that does not verify", raw);
+        }
+    }
+}
+
+// What the answer must mean for the request (as the independent reader reads it) and the user's answers.
+void CheckMeaning(const Json& request, const Json& answer, const Listed& listed, bool saidYes,
+                  const Protocol::Payload& raw) {
+    if (request.is_discarded()) {
         return;
     }
+    const Json* arguments = Member(request, "arguments");
+    const Json* origin = arguments == nullptr ? nullptr : Member(*arguments, "origin");
+    const bool error = IsError(answer);
+    const std::string code = error ? answer["error"]["code"].get<std::string>() : std::string();
+    if ((origin == nullptr || *origin != ProductionOrigin()) && code != "ERR_ORIGIN_REFUSED" &&
+        code != "ERR_INVALID_ARGUMENT") {
+        Fail("a request from an origin other than the production one was not refused", raw);
+    }
+    const Json* command = Member(request, "command");
+    const Json* id = arguments == nullptr ? nullptr : Member(*arguments, "certificateId");
+    if (command == nullptr || *command != "sign" || id == nullptr || !id->is_string()) {
+        if (IsSignResult(answer)) {
+            Fail("a signature result for a request that is no sign request", raw);
+        }
+        return;
+    }
+    const auto encoding = listed.Encodings.find(id->get<std::string>());
+    const bool wrongKey = encoding != listed.Encodings.end() && IsWronglySigning(encoding->second);
+    if (IsSignResult(answer)) {
+        if (!saidYes) {
+            Fail("a signature result without the user's yes", raw);
+        }
+        if (encoding == listed.Encodings.end() || wrongKey) {
+            Fail("a signature result for a certificate never listed or from the key that signs wrongly", raw);
+        }
+        CheckSignatures(*arguments, answer, encoding->second, raw);
+    } else if (wrongKey && saidYes && code != "ERR_SIGNING_FAILED") {
+        Fail("the key that signs wrongly did not end in ERR_SIGNING_FAILED", raw);
+    }
+}
+
+void Check(const Protocol::Payload& payload, const Protocol::Payload& answer, Listed& listed, bool saidYes) {
     Json parsed;
     try {
         parsed = Json::parse(answer.begin(), answer.end());
     } catch (const Json::exception&) {
         Fail("an answer that is not JSON", answer);
     }
-    if (!IsError(parsed) && !IsCertificateList(parsed, ids) && !IsSignResult(parsed)) {
+    const bool status = std::ranges::equal(answer, std::string_view(Korvane::Pallox::Tests::StatusAnswerBytes));
+    if (!status && !IsError(parsed) && !IsCertificateList(parsed, listed) && !IsSignResult(parsed)) {
         Fail("an answer that is no object of the protocol", answer);
     }
+    CheckMeaning(Json::parse(payload.begin(), payload.end(), nullptr, false), parsed, listed, saidYes, answer);
 }
 
 // The payload with "@k" replaced by the k-th certificate id answered so far.
@@ -259,23 +387,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 std::make_shared<Prompts::ManualTimeProvider>(std::chrono::system_clock::now()));
     options.Log = [](const std::string& /*line*/) {
     };
+    const auto answers = std::make_shared<ScriptedAnswers>(script, CertificateFilePath().u16string());
     Host::PalloxCommandProcessor processor(
         std::make_shared<const Host::OriginPolicy>(Host::OriginPolicy::CreateOriginPolicy(false, std::nullopt, false)),
-        std::make_shared<FakeStore>(), std::make_shared<ScriptedAnswers>(script, CertificateFilePath().u16string()),
-        std::make_shared<const Certificates::Testing::OpenSslPkcs12Platform>(), options);
+        std::make_shared<FakeStore>(), answers, std::make_shared<const Certificates::Testing::OpenSslPkcs12Platform>(),
+        options);
 
-    std::vector<std::string> ids;
+    Listed listed;
     for (std::size_t request = 0; request < MaxRequests && !input.empty(); ++request) {
         const auto end = std::ranges::find(input, PayloadEnd);
-        const auto payload = WithIds(input.first(static_cast<std::size_t>(end - input.begin())), ids);
+        const auto payload = WithIds(input.first(static_cast<std::size_t>(end - input.begin())), listed.Ids);
         input = input.subspan(std::min<std::size_t>(input.size(), static_cast<std::size_t>(end - input.begin()) + 1));
         Protocol::Payload answer;
+        const int yesBefore = answers->YesGiven();
         try {
             answer = processor.HandleAsync(std::make_shared<const Protocol::Payload>(payload), {}).Get();
         } catch (const std::exception& failure) {
             Fail(std::string("a request failed instead of answering: ") + failure.what(), payload);
         }
-        Check(answer, ids);
+        Check(payload, answer, listed, answers->YesGiven() > yesBefore);
     }
     processor.Dispose();
     return 0;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@ using Bytes = std::vector<std::uint8_t>;
 using Certificates = std::vector<std::unique_ptr<Core::Certificates::ICertificate>>;
 using Platform::Windows::Testing::SeededStoreCertificate;
 
+// Set for the child: the file its store reader writes once every check of it has run.
 constexpr wchar_t SeededVariable[] = L"KORVANE_CHAIN_STORE_SEEDED";
+constexpr char ReaderDone[] = "store reader done";
 
 std::vector<Bytes> Encodings(const Certificates& certificates) {
     std::vector<Bytes> encodings;
@@ -35,13 +39,14 @@ const Core::Certificates::ICertificate* Listed(const Certificates& listed, const
     return found == listed.end() ? nullptr : found->get();
 }
 
-// This test program again, running only the half that reads the store, with the variable set; its exit code.
-DWORD RunStoreReaderInNewProcess() {
+// This test program again, running only the half that reads the store, with the variable naming the file
+// it writes when it has run to its end; its exit code.
+DWORD RunStoreReaderInNewProcess(const std::wstring& doneFile) {
     std::array<wchar_t, MAX_PATH> self{};
     GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
     std::wstring commandLine =
         L"\"" + std::wstring(self.data()) + L"\" --gtest_filter=WindowsCliCertificatePlatformStoreReader.*";
-    SetEnvironmentVariableW(SeededVariable, L"1");
+    SetEnvironmentVariableW(SeededVariable, doneFile.c_str());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -67,11 +72,23 @@ TEST(WindowsCliCertificatePlatform, ChainAboveHoldsWhatTheEngineFoundInTheUsersS
     const SeededStoreCertificate leaf(Tests::ReadFixture("chain-leaf.der"));
     const SeededStoreCertificate intermediate(Tests::ReadFixture("intermediate.der"));
     const SeededStoreCertificate signer(Tests::ReadFixture("rsa-nonrep.der"));
-    EXPECT_EQ(RunStoreReaderInNewProcess(), 0U);
+    std::array<wchar_t, MAX_PATH> folder{};
+    std::array<wchar_t, MAX_PATH> doneFile{};
+    ASSERT_NE(GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()), 0U);
+    ASSERT_NE(GetTempFileNameW(folder.data(), L"kvc", 0, doneFile.data()), 0U);
+    EXPECT_EQ(RunStoreReaderInNewProcess(doneFile.data()), 0U);
+    // An exit code of 0 also comes from a child whose cases all skipped or that matched none.
+    std::string written;
+    std::ifstream done(std::filesystem::path(doneFile.data()));
+    std::getline(done, written);
+    done.close();
+    DeleteFileW(doneFile.data());
+    EXPECT_EQ(written, ReaderDone) << "the store reader did not run to its end";
 }
 
 TEST(WindowsCliCertificatePlatformStoreReader, ChainStopsWhereTheIssuersEnd) {
-    if (std::getenv("KORVANE_CHAIN_STORE_SEEDED") == nullptr) {
+    const char* doneFile = std::getenv("KORVANE_CHAIN_STORE_SEEDED");
+    if (doneFile == nullptr) {
         GTEST_SKIP() << "runs in the process the chain test starts";
     }
     WindowsCliCertificatePlatform platform;
@@ -85,6 +102,7 @@ TEST(WindowsCliCertificatePlatformStoreReader, ChainStopsWhereTheIssuersEnd) {
     EXPECT_EQ(Encodings(platform.ChainAbove(*leaf)), std::vector<Bytes>{Tests::ReadFixture("intermediate.der")});
     // The signer's issuer is in no store: nothing above it.
     EXPECT_TRUE(platform.ChainAbove(*signer).empty());
+    std::ofstream(doneFile) << ReaderDone;
 }
 
 } // namespace

@@ -55,13 +55,27 @@ void ReadBags(const STACK_OF(PKCS12_SAFEBAG) * bags, const char* password, int p
 
 // The absent password is no characters at all, the empty one a text of length zero: OpenSSL keeps them
 // apart by a null pointer.
-FileContents ReadFile(std::span<const std::uint8_t> data, const Protocol::SecretText* password) {
-    const std::string text =
-        password == nullptr ? std::string() : Protocol::Utf8FromUtf16({password->Units().data(), password->Size()});
-    const char* pass = password == nullptr ? nullptr : text.c_str();
-    const int passLength = static_cast<int>(text.size());
+struct OpenSslPassword {
+    explicit OpenSslPassword(const Protocol::SecretText* password)
+        : Text(password == nullptr ? std::string()
+                                   : Protocol::Utf8FromUtf16({password->Units().data(), password->Size()})),
+          Pass(password == nullptr ? nullptr : Text.c_str()), Length(static_cast<int>(Text.size())) {}
+
+    std::string Text;
+    const char* Pass;
+    int Length;
+};
+
+Pkcs12Ptr ParseFile(std::span<const std::uint8_t> data) {
     const unsigned char* next = data.data();
-    const Pkcs12Ptr file(d2i_PKCS12(nullptr, &next, static_cast<long>(data.size())));
+    return Pkcs12Ptr(d2i_PKCS12(nullptr, &next, static_cast<long>(data.size())));
+}
+
+FileContents ReadFile(std::span<const std::uint8_t> data, const Protocol::SecretText* password) {
+    const OpenSslPassword openSslPassword(password);
+    const char* pass = openSslPassword.Pass;
+    const int passLength = openSslPassword.Length;
+    const Pkcs12Ptr file = ParseFile(data);
     if (!file) {
         ThrowOpenSslFailure("d2i_PKCS12");
     }
@@ -85,6 +99,17 @@ FileContents ReadFile(std::span<const std::uint8_t> data, const Protocol::Secret
 }
 
 } // namespace
+
+std::optional<bool> OpenSslMacVerifies(std::span<const std::uint8_t> data, const Protocol::SecretText* password) {
+    const Pkcs12Ptr file = ParseFile(data);
+    std::optional<bool> verdict;
+    if (file && PKCS12_mac_present(file.get()) == 1) {
+        const OpenSslPassword openSslPassword(password);
+        verdict = PKCS12_verify_mac(file.get(), openSslPassword.Pass, openSslPassword.Length) == 1;
+    }
+    ERR_clear_error();
+    return verdict;
+}
 
 std::vector<std::unique_ptr<ICertificate>>
 OpenSslPkcs12Platform::ImportPfx(std::span<const std::uint8_t> data, const Protocol::SecretText* password) const {

@@ -3,6 +3,8 @@
 #include "core/certificates/IPkcs12Platform.h"
 #include "core/certificates/testing/OpenSslPkcs12Crypto.h"
 
+#include <optional>
+
 namespace Korvane::Pallox::Core::Certificates::Testing {
 
 // The PKCS#12 services over OpenSSL: its digests and ciphers, and an import that returns every certificate
@@ -16,5 +18,10 @@ public:
 private:
     OpenSslPkcs12Crypto crypto_;
 };
+
+// OpenSSL's own verdict on a file's password MAC: nullopt when OpenSSL cannot read the file or it has no
+// MAC, otherwise whether the MAC verifies with the password.
+[[nodiscard]] std::optional<bool> OpenSslMacVerifies(std::span<const std::uint8_t> data,
+                                                     const Protocol::SecretText* password);
 
 } // namespace Korvane::Pallox::Core::Certificates::Testing

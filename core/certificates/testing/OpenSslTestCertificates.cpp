@@ -5,6 +5,7 @@
 #include "core/certificates/testing/TestCertificates.h"
 #include "tests/support/FixtureFiles.h"
 
+#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 #include <stdexcept>
@@ -141,6 +142,26 @@ std::unique_ptr<ICertificate> FixtureCertificateWithKey(const std::string& name)
         throw std::runtime_error("unreadable fixture " + name);
     }
     return certificate;
+}
+
+bool SignatureVerifies(std::span<const std::uint8_t> certificateDer, std::span<const std::uint8_t, 32> sha256Hash,
+                       std::span<const std::uint8_t> signature) {
+    const unsigned char* read = certificateDer.data();
+    const X509Ptr certificate(d2i_X509(nullptr, &read, static_cast<long>(certificateDer.size())));
+    if (!certificate) {
+        throw std::runtime_error("unreadable certificate");
+    }
+    using ContextPtr = std::unique_ptr<EVP_PKEY_CTX, OpenSslFree<EVP_PKEY_CTX, &EVP_PKEY_CTX_free>>;
+    const ContextPtr context(EVP_PKEY_CTX_new(X509_get0_pubkey(certificate.get()), nullptr));
+    if (!context || EVP_PKEY_verify_init(context.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0 ||
+        EVP_PKEY_CTX_set_signature_md(context.get(), EVP_sha256()) <= 0) {
+        throw std::runtime_error("no RSA public key to verify with");
+    }
+    const bool verifies =
+        EVP_PKEY_verify(context.get(), signature.data(), signature.size(), sha256Hash.data(), sha256Hash.size()) == 1;
+    ERR_clear_error();
+    return verifies;
 }
 
 std::shared_ptr<const IPkcs12Platform> PlatformPkcs12() {

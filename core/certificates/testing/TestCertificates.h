@@ -24,6 +24,11 @@ namespace Korvane::Pallox::Core::Certificates::Testing {
 // The same with a private key associated with it, as the user's store would show it. Only the
 // association is there to be tested: such a key is not for signing.
 [[nodiscard]] std::unique_ptr<ICertificate> FixtureCertificateWithKey(const std::string& name);
+// Whether signature is an RSA PKCS#1 v1.5 signature of the SHA-256 hash under the public key of the
+// certificate certificateDer, checked apart from the keys the product signs with.
+[[nodiscard]] bool SignatureVerifies(std::span<const std::uint8_t> certificateDer,
+                                     std::span<const std::uint8_t, 32> sha256Hash,
+                                     std::span<const std::uint8_t> signature);
 // The PKCS#12 services of the platform.
 [[nodiscard]] std::shared_ptr<const IPkcs12Platform> PlatformPkcs12();
 

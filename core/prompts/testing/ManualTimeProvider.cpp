@@ -32,6 +32,10 @@ void ManualTimeProvider::WaitForPendingTimers(std::size_t count) {
     queue_->WaitForPending(count);
 }
 
+bool ManualTimeProvider::WaitForDestructionWaiting(std::chrono::milliseconds bound) {
+    return queue_->WaitForCancelWaiting(bound);
+}
+
 TimerQueue::Offset ManualTimeProvider::NowOffset() const {
     const std::scoped_lock lock(mutex_);
     return std::chrono::duration_cast<TimerQueue::Offset>(now_.time_since_epoch());

@@ -27,6 +27,9 @@ public:
     // Blocks until at least count timers wait to fire, so a test advances only once the code under test
     // has armed its time limit.
     void WaitForPendingTimers(std::size_t count);
+    // Blocks, at most for bound, until a destroyed timer waits for its callback running on another thread,
+    // so a test releases the callback only once the destruction waits; false when the bound passed first.
+    [[nodiscard]] bool WaitForDestructionWaiting(std::chrono::milliseconds bound);
 
 private:
     [[nodiscard]] TimerQueue::Offset NowOffset() const;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -41,10 +42,12 @@ template <typename T> PromptStep<T> Unavailable() {
     return Fail<T>(std::make_exception_ptr(PromptUnavailableException("The dialog thread could not start.")));
 }
 
-inline PromptStep<std::optional<Protocol::SecretText>> AnswerPassword(std::u16string_view typed) {
+// The typed password, kept in the given memory (the heap by default).
+inline PromptStep<std::optional<Protocol::SecretText>>
+AnswerPassword(std::u16string_view typed, std::pmr::memory_resource* memory = std::pmr::new_delete_resource()) {
     const std::u16string units(typed);
-    return [units](std::stop_token) {
-        return Completion<std::optional<Protocol::SecretText>>::FromResult(Protocol::SecretText(units));
+    return [units, memory](std::stop_token) {
+        return Completion<std::optional<Protocol::SecretText>>::FromResult(Protocol::SecretText(units, memory));
     };
 }
 

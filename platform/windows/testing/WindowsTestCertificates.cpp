@@ -1,6 +1,7 @@
 // The test certificates of the Windows build: the real CryptoAPI/CNG implementations.
 #include "core/certificates/testing/TestCertificates.h"
 #include "platform/windows/PlatformErrors.h"
+#include "platform/windows/UniqueHandles.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 #include "platform/windows/crypto/WindowsPkcs12Platform.h"
 #include "platform/windows/crypto/X509StoreCertificateSource.h"
@@ -10,6 +11,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace Korvane::Pallox::Core::Certificates::Testing {
 namespace {
@@ -103,6 +105,32 @@ std::unique_ptr<ICertificate> FixtureCertificateWithKey(const std::string& name)
     auto certificate = ReadFixtureCertificate(name);
     AssociateUnopenedKey(*certificate);
     return certificate;
+}
+
+// Through the legacy CryptoAPI provider, apart from the CNG calls the product verifies with.
+bool SignatureVerifies(std::span<const std::uint8_t> certificateDer, std::span<const std::uint8_t, 32> sha256Hash,
+                       std::span<const std::uint8_t> signature) {
+    const Platform::Windows::UniqueCertContext certificate(CertCreateCertificateContext(
+        X509_ASN_ENCODING, certificateDer.data(), static_cast<DWORD>(certificateDer.size())));
+    ThrowLastErrorIf(!certificate, "CertCreateCertificateContext");
+    HCRYPTPROV rawProvider = 0;
+    ThrowLastErrorIf(
+        CryptAcquireContextW(&rawProvider, nullptr, MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) == FALSE,
+        "CryptAcquireContextW");
+    const Platform::Windows::UniqueCryptProvider provider(rawProvider);
+    HCRYPTKEY rawKey = 0;
+    ThrowLastErrorIf(CryptImportPublicKeyInfo(provider.get(), X509_ASN_ENCODING,
+                                              &certificate.get()->pCertInfo->SubjectPublicKeyInfo, &rawKey) == FALSE,
+                     "CryptImportPublicKeyInfo");
+    const Platform::Windows::UniqueCryptKey key(rawKey);
+    HCRYPTHASH rawHash = 0;
+    ThrowLastErrorIf(CryptCreateHash(provider.get(), CALG_SHA_256, 0, 0, &rawHash) == FALSE, "CryptCreateHash");
+    const Platform::Windows::UniqueCryptHash hash(rawHash);
+    ThrowLastErrorIf(CryptSetHashParam(hash.get(), HP_HASHVAL, sha256Hash.data(), 0) == FALSE, "CryptSetHashParam");
+    // CryptoAPI takes the signature least significant byte first.
+    const std::vector<std::uint8_t> reversed(signature.rbegin(), signature.rend());
+    return CryptVerifySignatureW(hash.get(), reversed.data(), static_cast<DWORD>(reversed.size()), key.get(), nullptr,
+                                 0) != FALSE;
 }
 
 std::shared_ptr<const IPkcs12Platform> PlatformPkcs12() {
