@@ -114,6 +114,12 @@ TEST(HandleStreams, AStopEndsAWriteTheReaderNeverTakesAndLeavesOnlyWholeFrames) 
     EXPECT_EQ(ReadToEnd(input), (Bytes{0x02, 0x00, 0x00, 0x00, 0x7B, 0x7D}));
 }
 
+TEST(HandleStreams, ANullHandleIsAnInputThatHasEnded) {
+    HandleInputStream input(nullptr);
+    std::vector<std::uint8_t> buffer(16);
+    EXPECT_EQ(input.Read(buffer, {}), 0U);
+}
+
 TEST(HandleStreams, ReadFailureOtherThanTheEndIsAnIOException) {
     Pipe pipe;
     HandleInputStream wrongEnd(pipe.WriteEnd());

@@ -157,11 +157,12 @@ def output_never_read(wine, opts, checks):
 
 
 def no_input_handle(wine, opts, checks):
-    with checks.case("started without a standard input handle"):
+    with checks.case("started without a standard input handle: an input that has ended"):
         code, out, err = wine.run(opts.exe, CHROME_ARGS, without_input=True)
-        checks.equal("exit code", code, 2)
-        checks.equal("standard output", out, b"")
-        checks.equal("standard error", err, b"korvane-pallox: Value cannot be null. (Parameter 'input')\r\n")
+        checks.equal("exit code", code, 0)
+        # As for an empty input, the status goes out unless the end of input has already stopped the run.
+        checks.true("standard output", out in (frame(status_payload(opts)), b""), repr(out))
+        checks.equal("standard error", err, b"")
 
 
 SCENARIOS = {
