@@ -21,9 +21,9 @@ namespace {
 using Platform::Windows::HandleInputStream;
 using Platform::Windows::HandleOutputStream;
 
-// The raw standard streams, opened once. They hold no resource of their own, and the process ends before
-// static destruction whenever the host's reader may still be blocked on the input. Without a standard
-// input handle the input has ended before it began.
+// The raw standard streams, opened once. They own no handle, and the process ends before static
+// destruction whenever the host's reader may still be blocked on the input or a write left behind on the
+// output. Without a standard input handle the input has ended before it began.
 struct ProcessStreams {
     HandleInputStream Input = Platform::Windows::OpenStandardInput();
     std::optional<HandleOutputStream> Output;
