@@ -2,6 +2,7 @@
 
 #include "app/cli/CliArgs.h"
 #include "app/cli/CliCertificate.h"
+#include "app/cli/PathText.h"
 #include "core/certificates/CertificateFilter.h"
 #include "core/certificates/CertificateIdText.h"
 
@@ -66,9 +67,8 @@ int ListStore(ICliCertificatePlatform& platform, ITextWriter& out, bool showReje
 int ListFile(ICliCertificatePlatform& platform, ITextWriter& out, const Text& file,
              const std::optional<Text>& passwordFile, std::chrono::system_clock::time_point now) {
     const std::optional<std::filesystem::path> passwordPath =
-        passwordFile ? std::optional<std::filesystem::path>(*passwordFile) : std::nullopt;
-    const CliCertificate loaded =
-        CliCertificate::FromPkcs12(platform, std::filesystem::path(file), passwordPath, false);
+        passwordFile ? std::optional<std::filesystem::path>(PathFromText(*passwordFile)) : std::nullopt;
+    const CliCertificate loaded = CliCertificate::FromPkcs12(platform, PathFromText(file), passwordPath, false);
     out.WriteLine(u"Ficheiro " + file + u":");
     CliCommands::DescribeCertificate(loaded.Leaf(), CertificateFilter::Evaluate(&loaded.Leaf(), now), true, out);
     return 0;

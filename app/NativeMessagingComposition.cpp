@@ -21,18 +21,16 @@ namespace {
 using Platform::Windows::HandleInputStream;
 using Platform::Windows::HandleOutputStream;
 
-// The raw standard streams, opened once. They hold no resource of their own, and the process ends before
-// static destruction whenever the host's reader may still be blocked on the input.
+// The raw standard streams, opened once. They own no handle, and the process ends before static
+// destruction whenever the host's reader may still be blocked on the input or a write left behind on the
+// output. Without a standard input handle the input has ended before it began.
 struct ProcessStreams {
-    std::optional<HandleInputStream> Input;
+    HandleInputStream Input = Platform::Windows::OpenStandardInput();
     std::optional<HandleOutputStream> Output;
 
     static ProcessStreams& Open() {
         static ProcessStreams streams = [] {
             ProcessStreams opened;
-            if (Platform::Windows::Console::StandardHandle(STD_INPUT_HANDLE) != nullptr) {
-                opened.Input.emplace(Platform::Windows::OpenStandardInput());
-            }
             if (Platform::Windows::Console::StandardHandle(STD_OUTPUT_HANDLE) != nullptr) {
                 opened.Output.emplace(Platform::Windows::OpenStandardOutput());
             }
@@ -69,7 +67,7 @@ int NativeMessagingComposition::RunAsync(const std::vector<Core::Protocol::Text>
     ProcessStreams& streams = ProcessStreams::Open();
     std::unique_ptr<Core::Host::NativeMessagingHost> host;
     try {
-        host = Compose(args, streams.Input ? &*streams.Input : nullptr, streams.Output ? &*streams.Output : nullptr);
+        host = Compose(args, &streams.Input, streams.Output ? &*streams.Output : nullptr);
     } catch (const Core::Protocol::ArgumentException& refusal) {
         Core::Host::WriteDiagnosticLine(refusal.what());
         return 2;

@@ -13,8 +13,8 @@ namespace Korvane::Pallox::App {
 // origin alone, the Windows prompts, the user's certificate store, the command processor and the loop).
 class NativeMessagingComposition {
 public:
-    // A missing stream (the process was started without that standard handle) is an argument-null error
-    // naming "input" or "output". The streams must outlive the host's reader.
+    // A missing stream is an argument-null error naming "input" or "output". The streams must outlive the
+    // host's reader.
     [[nodiscard]] static std::unique_ptr<Core::Host::NativeMessagingHost>
     Compose(const std::vector<Core::Protocol::Text>& args, Core::Protocol::IInputStream* input,
             Core::Protocol::IOutputStream* output);

@@ -1,3 +1,4 @@
+#include "app/cli/PathText.h"
 #include "core/protocol/ArgumentErrors.h"
 #include "remote/Environment.h"
 #include "remote/PemCertificates.h"
@@ -13,7 +14,7 @@ namespace Korvane::Pallox::Remote {
 namespace {
 
 std::string ReadWholeFile(const Core::Protocol::Text& path) {
-    const std::filesystem::path file(path);
+    const std::filesystem::path file = Cli::PathFromText(path);
     std::error_code error;
     std::ifstream stream(file, std::ios::binary);
     if (!stream.is_open() || !std::filesystem::is_regular_file(file, error)) {

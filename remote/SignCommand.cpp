@@ -2,6 +2,7 @@
 
 #include "app/cli/CliCertificate.h"
 #include "app/cli/CliUsageException.h"
+#include "app/cli/PathText.h"
 #include "core/certificates/CertificateFilter.h"
 #include "core/host/OriginPolicy.h"
 #include "core/signing/Base64Encoder.h"
@@ -42,9 +43,9 @@ Cli::CliCertificate LoadSigner(const SignOptions& options, Cli::ICliCertificateP
     if (options.Pkcs12File) {
         std::optional<std::filesystem::path> passwordFile;
         if (options.PasswordFile) {
-            passwordFile.emplace(*options.PasswordFile);
+            passwordFile.emplace(Cli::PathFromText(*options.PasswordFile));
         }
-        return Cli::CliCertificate::FromPkcs12(platform, std::filesystem::path(*options.Pkcs12File), passwordFile,
+        return Cli::CliCertificate::FromPkcs12(platform, Cli::PathFromText(*options.Pkcs12File), passwordFile,
                                                options.FullChain);
     }
     if (options.Thumbprint) {

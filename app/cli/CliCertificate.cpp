@@ -3,6 +3,7 @@
 #include "app/cli/CliUsageException.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/PasswordFileText.h"
+#include "app/cli/PathText.h"
 #include "app/cli/WholeFile.h"
 #include "core/certificates/CertificateIdText.h"
 #include "core/certificates/Pkcs12ImportPreparation.h"
@@ -107,7 +108,7 @@ CliCertificate CliCertificate::FromPkcs12(ICliCertificatePlatform& platform, con
     if (Pkcs12LoadResult::MacVerifiesWithoutPassword(data, std::nullopt, pkcs12)) {
         opened = OpenWithoutPassword(data, password, pkcs12);
     } else {
-        password = ReadPassword(platform.Console(), passwordFile, file.filename().u16string());
+        password = ReadPassword(platform.Console(), passwordFile, TextFromPath(file.filename()));
         if (!password) {
             throw CliUsageException("sem password: use --password-file");
         }

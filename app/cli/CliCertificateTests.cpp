@@ -144,6 +144,22 @@ TEST_F(ReadPasswordTest, WithoutPasswordFileAsksHiddenOnTheConsoleUnlessInputIsR
     EXPECT_TRUE(redirected.Error.empty());
 }
 
+TEST_F(ReadPasswordTest, ALongPasswordIsTheSameTypedAsFromItsFile) {
+    std::string password;
+    for (std::size_t index = 0; index < 1030; ++index) {
+        password += static_cast<char>('a' + index % 26);
+    }
+    const Text expected(password.begin(), password.end());
+    const auto fromFile =
+        CliCertificate::ReadPassword(platform.ScriptedInput, scratch.Write("long.txt", password), u"a.p12");
+    ASSERT_TRUE(fromFile.has_value());
+    EXPECT_EQ(Units(*fromFile), expected);
+    Type(platform.ScriptedInput, expected);
+    const auto typed = CliCertificate::ReadPassword(platform.ScriptedInput, std::nullopt, u"a.p12");
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(Units(*typed), expected);
+}
+
 TEST_F(ReadPasswordTest, MissingPasswordFileIsAFileSystemError) {
     EXPECT_THROW((void)CliCertificate::ReadPassword(platform.ScriptedInput, Fixture("no-such-password.txt"), u"a.p12"),
                  std::filesystem::filesystem_error);

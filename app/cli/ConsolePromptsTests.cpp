@@ -95,14 +95,18 @@ TEST(ReadHidden, AConsoleThatStopsBeforeEnterGivesNoPassword) {
     EXPECT_EQ(console.Error, u"p: \r\n");
 }
 
-TEST(HiddenInput, KeepsAtMostItsCapacityAndWipesWhatItHandsOver) {
+TEST(HiddenInput, KeepsEveryCharacterOfALongPasswordAndIsEmptyOnceItHandsThemOver) {
     HiddenInput input;
-    for (std::size_t index = 0; index < HiddenInput::Capacity + 5; ++index) {
-        EXPECT_TRUE(input.Apply(Typed(u'w')));
+    Text typed;
+    for (std::size_t index = 0; index < 1030; ++index) {
+        const auto character = static_cast<char16_t>(u'a' + index % 26);
+        EXPECT_TRUE(input.Apply(Typed(character)));
+        typed += character;
     }
-    EXPECT_EQ(input.Size(), HiddenInput::Capacity);
-    const auto secret = input.Take();
-    EXPECT_EQ(secret.Size(), HiddenInput::Capacity);
+    // A held key, its repeats crossing the buffer's growth.
+    EXPECT_TRUE(input.Apply({0x4B, u'k', 3000}));
+    typed.append(3000, u'k');
+    EXPECT_EQ(Collected(input.Take()), typed);
     EXPECT_EQ(input.Size(), 0U);
     EXPECT_FALSE(input.Apply({13, u'\r'}));
 }

@@ -1,6 +1,8 @@
 #include "app/cli/HiddenInput.h"
 
+#include <algorithm>
 #include <span>
+#include <utility>
 
 namespace Korvane::Pallox::Cli {
 
@@ -20,18 +22,28 @@ bool IsHighSurrogate(char16_t unit) noexcept {
 
 } // namespace
 
-bool HiddenInput::Apply(const ConsoleKey& key) noexcept {
+bool HiddenInput::Apply(const ConsoleKey& key) {
     if (key.VirtualKey == EnterKey) {
         return false;
     }
     for (std::uint16_t repeat = 0; repeat < key.RepeatCount; ++repeat) {
         if (key.VirtualKey == BackspaceKey) {
             RemoveLast();
-        } else if (!IsControlCharacter(key.Character) && size_ < Capacity) {
-            buffer_[size_++] = key.Character;
+        } else if (!IsControlCharacter(key.Character)) {
+            Append(key.Character);
         }
     }
     return true;
+}
+
+void HiddenInput::Append(char16_t character) {
+    if (size_ == buffer_.Size()) {
+        Core::Certificates::WipedBuffer<char16_t> larger(buffer_.Size() * 2);
+        std::ranges::copy(buffer_.Span().first(size_), larger.Span().begin());
+        // The assignment wipes the smaller buffer before it lets it go.
+        buffer_ = std::move(larger);
+    }
+    buffer_.Span()[size_++] = character;
 }
 
 // One character, which may be a surrogate pair.
@@ -39,25 +51,19 @@ void HiddenInput::RemoveLast() noexcept {
     if (size_ == 0) {
         return;
     }
-    const bool pair = size_ >= 2 && IsLowSurrogate(buffer_[size_ - 1]) && IsHighSurrogate(buffer_[size_ - 2]);
+    const std::span<char16_t> units = buffer_.Span();
+    const bool pair = size_ >= 2 && IsLowSurrogate(units[size_ - 1]) && IsHighSurrogate(units[size_ - 2]);
     const std::size_t count = pair ? 2 : 1;
     for (std::size_t removed = 0; removed < count; ++removed) {
-        buffer_[--size_] = 0;
+        units[--size_] = 0;
     }
 }
 
 Core::Protocol::SecretText HiddenInput::Take() {
-    Core::Protocol::SecretText secret(std::span<const char16_t>(buffer_.data(), size_));
-    Wipe();
-    return secret;
-}
-
-void HiddenInput::Wipe() noexcept {
-    volatile char16_t* units = buffer_.data();
-    for (std::size_t index = 0; index < Capacity; ++index) {
-        units[index] = 0;
-    }
+    Core::Protocol::SecretText secret(buffer_.Span().first(size_));
+    buffer_.Wipe();
     size_ = 0;
+    return secret;
 }
 
 } // namespace Korvane::Pallox::Cli

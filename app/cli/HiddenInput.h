@@ -1,19 +1,19 @@
 #pragma once
 
 #include "app/cli/IConsole.h"
+#include "core/certificates/WipedBuffer.h"
 #include "core/protocol/SecretText.h"
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace Korvane::Pallox::Cli {
 
-// The characters of a password as they are typed: kept in a fixed buffer (it never reallocates, so no
-// stray copy is left behind) and wiped when handed over and when destroyed. Characters beyond the
-// capacity are dropped.
+// The characters of a password as they are typed, every one of them: kept in a buffer that is wiped when
+// handed over and when destroyed, and that grows by moving into a larger one and wiping what it leaves,
+// so no stray copy is left behind.
 class HiddenInput {
 public:
-    static constexpr std::size_t Capacity = 1024;
     static constexpr std::uint16_t EnterKey = 13;
     static constexpr std::uint16_t BackspaceKey = 8;
 
@@ -22,11 +22,11 @@ public:
     HiddenInput& operator=(const HiddenInput&) = delete;
     HiddenInput(HiddenInput&&) = delete;
     HiddenInput& operator=(HiddenInput&&) = delete;
-    ~HiddenInput() { Wipe(); }
+    ~HiddenInput() = default;
 
     // False once the key ended the input (Enter). Backspace removes the last character; a key whose
     // character is a control character, or that has none, is ignored.
-    [[nodiscard]] bool Apply(const ConsoleKey& key) noexcept;
+    [[nodiscard]] bool Apply(const ConsoleKey& key);
 
     // The collected characters; the buffer is wiped and empty afterwards.
     [[nodiscard]] Core::Protocol::SecretText Take();
@@ -34,10 +34,12 @@ public:
     [[nodiscard]] std::size_t Size() const noexcept { return size_; }
 
 private:
-    void RemoveLast() noexcept;
-    void Wipe() noexcept;
+    static constexpr std::size_t InitialCapacity = 64;
 
-    std::array<char16_t, Capacity> buffer_{};
+    void Append(char16_t character);
+    void RemoveLast() noexcept;
+
+    Core::Certificates::WipedBuffer<char16_t> buffer_{InitialCapacity};
     std::size_t size_ = 0;
 };
 

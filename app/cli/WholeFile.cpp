@@ -1,5 +1,7 @@
 #include "app/cli/WholeFile.h"
 
+#include "app/cli/PathText.h"
+
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -8,15 +10,27 @@ namespace Korvane::Pallox::Cli {
 
 namespace {
 
+// The path is shown as a message can show it: the library's own conversion refuses an unpaired surrogate.
+[[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& file, std::error_code error) {
+    throw std::filesystem::filesystem_error(what, ShownPath(file), error);
+}
+
 [[noreturn]] void ThrowUnreadable(const std::filesystem::path& file, std::error_code error) {
-    throw std::filesystem::filesystem_error("não foi possível ler o ficheiro", file, error);
+    ThrowFileError("não foi possível ler o ficheiro", file, error);
 }
 
 } // namespace
 
 Core::Certificates::WipedBuffer<std::uint8_t> ReadWholeFile(const std::filesystem::path& file) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        // A folder or a device is there, which is not what "no such file" would say.
+        ThrowFileError("não é um ficheiro", file,
+                       std::make_error_code(std::filesystem::is_directory(status) ? std::errc::is_a_directory
+                                                                                  : std::errc::invalid_argument));
+    }
+    if (!std::filesystem::is_regular_file(status)) {
         ThrowUnreadable(file, error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
     }
     const auto size = std::filesystem::file_size(file, error);

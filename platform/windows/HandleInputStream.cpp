@@ -11,6 +11,9 @@ std::size_t HandleInputStream::Read(std::span<std::uint8_t> buffer, std::stop_to
     if (stopToken.stop_requested()) {
         throw Core::Protocol::OperationCanceledException();
     }
+    if (handle_ == nullptr) {
+        return 0;
+    }
     const auto request = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), MAXDWORD));
     DWORD got = 0;
     const bool failed = ReadFile(handle_, buffer.data(), request, &got, nullptr) == FALSE;

@@ -7,7 +7,8 @@
 namespace Korvane::Pallox::Platform::Windows {
 
 // Reads a file or pipe handle that someone else owns, synchronously. A broken pipe or the end of a file is
-// the end of input. A stop requested while ReadFile blocks takes effect at the next read.
+// the end of input, and so is a null handle (a process started without that standard handle). A stop
+// requested while ReadFile blocks takes effect at the next read.
 class HandleInputStream final : public Core::Protocol::IInputStream {
 public:
     explicit HandleInputStream(HANDLE handle) noexcept : handle_(handle) {}

@@ -3,33 +3,34 @@
 #include "core/protocol/ArgumentErrors.h"
 #include "platform/windows/PlatformErrors.h"
 
-#include <algorithm>
-
 namespace Korvane::Pallox::Platform::Windows {
-namespace {
 
-void ThrowIfStopped(const std::stop_token& stopToken) {
+void HandleOutputStream::ThrowIfUnusable(const std::stop_token& stopToken) {
     if (stopToken.stop_requested()) {
+        // A frame stopped half composed is dropped; none of it was written.
+        held_.clear();
         throw Core::Protocol::OperationCanceledException();
     }
+    ThrowIfWin32Error(stopped_ ? ERROR_OPERATION_ABORTED : ERROR_SUCCESS, "WriteFile", OutputFailure{});
 }
 
-} // namespace
-
 void HandleOutputStream::Write(std::span<const std::uint8_t> bytes, std::stop_token stopToken) {
-    ThrowIfStopped(stopToken);
-    // An empty write is skipped: on a pipe it can reach the reader as a zero-byte read, which reads as the end.
-    while (!bytes.empty()) {
-        const auto request = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
-        DWORD written = 0;
-        ThrowLastErrorIf<OutputFailure>(WriteFile(handle_, bytes.data(), request, &written, nullptr) == FALSE,
-                                        "WriteFile");
-        bytes = bytes.subspan(written);
-    }
+    ThrowIfUnusable(stopToken);
+    held_.insert(held_.end(), bytes.begin(), bytes.end());
 }
 
 void HandleOutputStream::Flush(std::stop_token stopToken) {
-    ThrowIfStopped(stopToken);
+    ThrowIfUnusable(stopToken);
+    // Nothing held, nothing written: on a pipe an empty write can reach the reader as a zero-byte read,
+    // which reads as the end.
+    if (held_.empty()) {
+        return;
+    }
+    if (writer_->Write(held_, stopToken) == HandleWriterThread::Outcome::Stopped) {
+        stopped_ = true;
+        held_.clear();
+        throw Core::Protocol::OperationCanceledException();
+    }
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

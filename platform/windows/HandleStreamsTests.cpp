@@ -78,7 +78,46 @@ TEST(HandleStreams, WriteFailsOnceTheReadEndIsClosed) {
     Pipe pipe;
     pipe.CloseRead();
     HandleOutputStream output(pipe.WriteEnd());
-    EXPECT_THROW(output.Write(Bytes{0x01}, {}), Core::Protocol::IOException);
+    EXPECT_THROW(Core::Protocol::NativeMessageFraming::Write(output, Bytes{0x01}, {}), Core::Protocol::IOException);
+}
+
+// What the reader of a pipe could read now; a blocked write counts with the bytes it offers.
+DWORD Available(HANDLE readEnd) {
+    DWORD available = 0;
+    EXPECT_NE(PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr), FALSE);
+    return available;
+}
+
+TEST(HandleStreams, AStopEndsAWriteTheReaderNeverTakesAndLeavesOnlyWholeFrames) {
+    using Core::Protocol::NativeMessageFraming;
+    Pipe pipe(4096);
+    HandleOutputStream output(pipe.WriteEnd());
+    NativeMessageFraming::Write(output, Bytes{0x7B, 0x7D}, {});
+    std::stop_source stop;
+    std::jthread writer([&] {
+        EXPECT_THROW(NativeMessageFraming::Write(output, Bytes(100000, 0x20), stop.get_token()),
+                     Core::Protocol::OperationCanceledException);
+    });
+    // The stop comes once the second frame waits for a reader that never reads.
+    const DWORD bothFrames = 6 + 100004;
+    for (int poll = 0; poll < 60000 && Available(pipe.ReadEnd()) < bothFrames; ++poll) {
+        Sleep(1);
+    }
+    const DWORD offered = Available(pipe.ReadEnd());
+    stop.request_stop();
+    writer.join();
+    EXPECT_EQ(offered, bothFrames);
+    // The output may have ended inside a frame, so nothing more goes out.
+    EXPECT_THROW(NativeMessageFraming::Write(output, Bytes{0x01}, {}), Core::Protocol::IOException);
+    pipe.CloseWrite();
+    HandleInputStream input(pipe.ReadEnd());
+    EXPECT_EQ(ReadToEnd(input), (Bytes{0x02, 0x00, 0x00, 0x00, 0x7B, 0x7D}));
+}
+
+TEST(HandleStreams, ANullHandleIsAnInputThatHasEnded) {
+    HandleInputStream input(nullptr);
+    std::vector<std::uint8_t> buffer(16);
+    EXPECT_EQ(input.Read(buffer, {}), 0U);
 }
 
 TEST(HandleStreams, ReadFailureOtherThanTheEndIsAnIOException) {

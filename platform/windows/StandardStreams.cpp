@@ -7,8 +7,13 @@
 namespace Korvane::Pallox::Platform::Windows {
 
 HandleInputStream OpenStandardInput() {
+    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        // No input: the C runtime has no stream to switch either.
+        return HandleInputStream(nullptr);
+    }
     (void)_setmode(_fileno(stdin), _O_BINARY);
-    return HandleInputStream(GetStdHandle(STD_INPUT_HANDLE));
+    return HandleInputStream(handle);
 }
 
 HandleOutputStream OpenStandardOutput() {

@@ -6,7 +6,8 @@
 namespace Korvane::Pallox::Platform::Windows {
 
 // The process's standard input and output as raw byte streams. The C runtime's streams are switched to
-// binary mode as well, so nothing that writes through them translates line ends or stops at 0x1A.
+// binary mode as well, so nothing that writes through them translates line ends or stops at 0x1A. A
+// process started without a standard input reads an input that has already ended.
 [[nodiscard]] HandleInputStream OpenStandardInput();
 [[nodiscard]] HandleOutputStream OpenStandardOutput();
 

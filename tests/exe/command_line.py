@@ -191,6 +191,12 @@ def list_file_cases(opts, folder):
          "ERRO: ERR_WRONG_PASSWORD: password errada\r\n", 1),
         (["list", "--p12", p12("rsa-nonrep.der")], "",
          "ERRO: ERR_INVALID_ARGUMENT: The file is not a PKCS#12 certificate file.\r\n", 1),
+        (["list", "--p12", p12("password.p12"), "--password-file", missing], "",
+         "ERRO: filesystem error: não foi possível ler o ficheiro: No such file or directory [" + missing + "]\r\n", 1),
+        (["list", "--p12", windows_path(folder)], "",
+         "ERRO: filesystem error: não é um ficheiro: Is a directory [" + windows_path(folder) + "]\r\n", 1),
+        (["list", "--p12", p12("password.p12"), "--password-file", windows_path(folder)], "",
+         "ERRO: filesystem error: não é um ficheiro: Is a directory [" + windows_path(folder) + "]\r\n", 1),
         (["list", "--p12"], "", usage_error("--p12 precisa de um valor"), 2),
         (["list", "--verbose"], "", usage_error("opção desconhecida: --verbose"), 2),
     ]

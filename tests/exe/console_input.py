@@ -76,7 +76,8 @@ def on_console(wine, opts, mode_args, ready, keys):
     try:
         if not terminal.wait_for(ready):
             return None, terminal.screen()
-        terminal.keys(*keys)
+        if keys:
+            terminal.keys(*keys)
         answer = wait_for_file(result)
         # The probe waits for one more Enter before it ends, so this is the screen the prompt left.
         screen = terminal.screen()
@@ -93,14 +94,17 @@ def prompt_shown(screen):
 
 def hidden_input(wine, opts, checks):
     cases = [
-        ("typing, Backspace, arrows, a function key and Enter",
+        ("typing, Backspace, arrows, a function key and Enter", "hidden",
          ["a", "b", "BSpace", "c", "Left", "Right", "Up", "F1", "é", "Space", "Z", "Enter"], "password:acé Z"),
-        ("Backspace on nothing, then Enter at once", ["BSpace", "BSpace", "Enter"], "password:"),
-        ("Backspace down to nothing and on", ["x", "y", "BSpace", "BSpace", "BSpace", "q", "Enter"], "password:q"),
+        ("Backspace on nothing, then Enter at once", "hidden", ["BSpace", "BSpace", "Enter"], "password:"),
+        ("Backspace down to nothing and on", "hidden", ["x", "y", "BSpace", "BSpace", "BSpace", "q", "Enter"],
+         "password:q"),
+        # The probe puts the key events into the console's input itself.
+        ("Alt+0231 on the numeric keypad, then x and Enter", "hidden-alt-numpad", [], "password:çx"),
     ]
-    for label, keys, expected in cases:
+    for label, mode, keys, expected in cases:
         with checks.case("the hidden password: " + label):
-            answer, screen = on_console(wine, opts, ["hidden"], prompt_shown, keys)
+            answer, screen = on_console(wine, opts, [mode], prompt_shown, keys)
             checks.equal(label + ": the password", answer, expected)
             # Only the prompt is on the screen: no typed character, no mask.
             checks.equal(label + ": the screen", [line for line in screen if line], [PROMPT])

@@ -2,14 +2,17 @@
 over the real process pipes: the protocol's answers byte for byte, the end of input while a confirmation
 is open, and a start without a standard input handle."""
 import base64
+import fcntl
 import hashlib
 import json
 import os
+import struct
 import sys
+import termios
 import time
 
-from korvane_exe import (Checks, Helper, Host, SeededCertificate, Wine, error_payload, frame, options, request,
-                         status_payload)
+from korvane_exe import (ANSWER_BOUND, Checks, Child, Helper, Host, SeededCertificate, Wine, error_payload, frame,
+                         options, request, split_frames, status_payload)
 
 EXTENSION = "chrome-extension://abcdefghijklmnopabcdefghijklmnop/"
 CHROME_ARGS = [EXTENSION, "--parent-window=460226"]
@@ -116,18 +119,60 @@ def input_ends_while_confirming(wine, opts, checks):
                         Helper(wine, opts.answerer, ["confirmation-closes"]).finished())
 
 
+def unread_bytes(pipe):
+    return struct.unpack("i", fcntl.ioctl(pipe.fileno(), termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
+def wait_until_full(pipe):
+    """Waits until the unread bytes of a pipe leave less than a page free and have stopped growing for a
+    second, so the writer is blocked; False when the bound passes first."""
+    capacity = fcntl.fcntl(pipe.fileno(), fcntl.F_GETPIPE_SZ)
+    deadline = time.monotonic() + ANSWER_BOUND
+    unread, since = -1, time.monotonic()
+    while time.monotonic() < deadline:
+        now = unread_bytes(pipe)
+        if now != unread:
+            unread, since = now, time.monotonic()
+        elif unread > capacity - 4096 and time.monotonic() - since >= 1:
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def output_never_read(wine, opts, checks):
+    with checks.case("the input ends while the output pipe is full and never read"):
+        child = Child(wine, opts.exe, CHROME_ARGS, read_output=False)
+        child.process.stdin.write(frame(request("status", opts.production_origin)) * 5000)
+        child.process.stdin.flush()
+        checks.true("the output pipe fills up", wait_until_full(child.process.stdout))
+        started = time.monotonic()
+        child.close_input()
+        code, out, err = child.wait()
+        print(f"  the process ended {time.monotonic() - started:.2f} s after its input", flush=True)
+        checks.equal("exit code", code, 0)
+        frames, trailing = split_frames(out)
+        print(f"  {len(frames)} whole frames, {len(trailing)} bytes after them", flush=True)
+        checks.equal("no frame is cut", trailing, b"")
+        # The pipe filled up long before the 5,000 answers were written.
+        checks.true("the answers that fitted are there", 1 < len(frames) < 5001, len(frames))
+        checks.equal("every frame is a status", set(frames), {status_payload(opts)})
+        checks.equal("standard error", err, b"")
+
+
 def no_input_handle(wine, opts, checks):
-    with checks.case("started without a standard input handle"):
+    with checks.case("started without a standard input handle: an input that has ended"):
         code, out, err = wine.run(opts.exe, CHROME_ARGS, without_input=True)
-        checks.equal("exit code", code, 2)
-        checks.equal("standard output", out, b"")
-        checks.equal("standard error", err, b"korvane-pallox: Value cannot be null. (Parameter 'input')\r\n")
+        checks.equal("exit code", code, 0)
+        # As for an empty input, the status goes out unless the end of input has already stopped the run.
+        checks.true("standard output", out in (frame(status_payload(opts)), b""), repr(out))
+        checks.equal("standard error", err, b"")
 
 
 SCENARIOS = {
     "protocol": [protocol, extra_origins],
     "input-ends-while-confirming": [input_ends_while_confirming],
     "no-input-handle": [no_input_handle],
+    "output-never-read": [output_never_read],
 }
 
 

@@ -112,14 +112,15 @@ class Child:
     """A Windows program under Wine with its standard streams on pipes, started through the launcher as a
     Windows parent starts it, so that its exit code is the one Windows reports."""
 
-    def __init__(self, wine, program, args, on_output=None, without_input=False, env=None):
+    def __init__(self, wine, program, args, on_output=None, without_input=False, env=None, read_output=True):
+        """With read_output false, standard output is left unread until the program has ended."""
         self._folder = tempfile.mkdtemp(prefix="korvane-exit-")
         self._code_file = os.path.join(self._folder, "exit-code")
         launcher = [wine.opts.launcher, windows_path(self._code_file)] + (["--without-input"] if without_input else [])
         self.process = subprocess.Popen(wine.command(launcher[0], launcher[1:] + [windows_path(program)] + list(args)),
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         env=env)
-        self.stdout = Collector(self.process.stdout, on_output)
+        self.stdout = Collector(self.process.stdout, on_output) if read_output else None
         self.stderr = Collector(self.process.stderr)
 
     def close_input(self):
@@ -139,7 +140,8 @@ class Child:
         except (OSError, ValueError):
             pass
         shutil.rmtree(self._folder, ignore_errors=True)
-        return code, self.stdout.finish(), self.stderr.finish()
+        stdout = self.stdout or Collector(self.process.stdout)
+        return code, stdout.finish(), self.stderr.finish()
 
 
 class Wine:

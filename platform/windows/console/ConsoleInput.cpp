@@ -4,6 +4,21 @@
 
 namespace Korvane::Pallox::Platform::Windows::Console {
 
+namespace {
+
+// The key press a key event stands for; none for a release that types nothing.
+std::optional<KeyPress> KeyPressOf(const KEY_EVENT_RECORD& key) noexcept {
+    if (key.bKeyDown != FALSE) {
+        return KeyPress{key.wVirtualKeyCode, key.uChar.UnicodeChar, key.wRepeatCount};
+    }
+    if (key.wVirtualKeyCode == VK_MENU && key.uChar.UnicodeChar != 0) {
+        return KeyPress{key.wVirtualKeyCode, key.uChar.UnicodeChar, 1};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 UnechoedKeys::UnechoedKeys(HANDLE console) noexcept : console_(console) {
     if (GetConsoleMode(console_, &previousMode_) != FALSE) {
         const DWORD keysOnly = previousMode_ & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT);
@@ -17,16 +32,18 @@ UnechoedKeys::~UnechoedKeys() {
     }
 }
 
-std::optional<KeyDown> UnechoedKeys::Next() const noexcept {
+std::optional<KeyPress> UnechoedKeys::Next() const noexcept {
     for (;;) {
         INPUT_RECORD record{};
         DWORD read = 0;
         if (ReadConsoleInputW(console_, &record, 1, &read) == FALSE || read == 0) {
             return std::nullopt;
         }
-        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != FALSE) {
-            const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-            return KeyDown{key.wVirtualKeyCode, key.uChar.UnicodeChar, key.wRepeatCount};
+        if (record.EventType != KEY_EVENT) {
+            continue;
+        }
+        if (const auto press = KeyPressOf(record.Event.KeyEvent)) {
+            return press;
         }
     }
 }

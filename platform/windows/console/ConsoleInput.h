@@ -8,8 +8,10 @@
 
 namespace Korvane::Pallox::Platform::Windows::Console {
 
-// One key going down, as ReadConsoleInputW reports it.
-struct KeyDown {
+// A key event that types, as ReadConsoleInputW reports it: a key going down, or the release of the Alt key
+// that carries a character (the code typed with Alt on the numeric keypad, or what some input methods
+// deliver that way).
+struct KeyPress {
     WORD VirtualKey = 0;
     // U+0000 for keys without a character.
     wchar_t Character = 0;
@@ -27,8 +29,8 @@ public:
     UnechoedKeys& operator=(UnechoedKeys&&) = delete;
     ~UnechoedKeys();
 
-    // Blocks until a key goes down; other console events are skipped. None when the input cannot be read.
-    [[nodiscard]] std::optional<KeyDown> Next() const noexcept;
+    // Blocks until a key press; other console events are skipped. None when the input cannot be read.
+    [[nodiscard]] std::optional<KeyPress> Next() const noexcept;
 
 private:
     HANDLE console_;

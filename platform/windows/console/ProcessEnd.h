@@ -2,8 +2,9 @@
 
 namespace Korvane::Pallox::Platform::Windows::Console {
 
-// Flushes the C runtime's streams, then ends the process at once with this exit code: no static
-// destructor runs and no other thread (a reader blocked on standard input, an open dialog) is waited for.
+// Flushes the C runtime's output streams, then ends the process at once with this exit code: no static
+// destructor and no DLL's detach code runs, and no other thread (a reader blocked on standard input, an
+// open dialog, a signing thread) is waited for.
 [[noreturn]] void EndProcessNow(unsigned exitCode) noexcept;
 
 } // namespace Korvane::Pallox::Platform::Windows::Console

@@ -37,7 +37,10 @@ public:
         return watched_;
     }
     Protocol::IOutputStream& HostOutput() override { return hostOutput_; }
-    void Send(std::span<const std::uint8_t> bytes) override { testOutput_.Write(bytes, {}); }
+    void Send(std::span<const std::uint8_t> bytes) override {
+        testOutput_.Write(bytes, {});
+        testOutput_.Flush({});
+    }
     void EndInput() override { toHost_.CloseWrite(); }
     bool Close() override {
         toHost_.CloseWrite();
