@@ -8,11 +8,8 @@
 #include "platform/windows/PlatformUserPrompts.h"
 #include "platform/windows/StandardStreams.h"
 #include "platform/windows/console/ProcessEnd.h"
-#include "platform/windows/console/StandardHandles.h"
 #include "platform/windows/crypto/WindowsPkcs12Platform.h"
 #include "platform/windows/crypto/X509StoreCertificateSource.h"
-
-#include <optional>
 
 namespace Korvane::Pallox::App {
 
@@ -23,19 +20,14 @@ using Platform::Windows::HandleOutputStream;
 
 // The raw standard streams, opened once. They own no handle, and the process ends before static
 // destruction whenever the host's reader may still be blocked on the input or a write left behind on the
-// output. Without a standard input handle the input has ended before it began.
+// output. Without a standard input handle the input has ended before it began; without a standard output
+// handle the output fails at its first write.
 struct ProcessStreams {
     HandleInputStream Input = Platform::Windows::OpenStandardInput();
-    std::optional<HandleOutputStream> Output;
+    HandleOutputStream Output = Platform::Windows::OpenStandardOutput();
 
     static ProcessStreams& Open() {
-        static ProcessStreams streams = [] {
-            ProcessStreams opened;
-            if (Platform::Windows::Console::StandardHandle(STD_OUTPUT_HANDLE) != nullptr) {
-                opened.Output.emplace(Platform::Windows::OpenStandardOutput());
-            }
-            return opened;
-        }();
+        static ProcessStreams streams;
         return streams;
     }
 };
@@ -67,7 +59,7 @@ int NativeMessagingComposition::RunAsync(const std::vector<Core::Protocol::Text>
     ProcessStreams& streams = ProcessStreams::Open();
     std::unique_ptr<Core::Host::NativeMessagingHost> host;
     try {
-        host = Compose(args, &streams.Input, streams.Output ? &*streams.Output : nullptr);
+        host = Compose(args, &streams.Input, &streams.Output);
     } catch (const Core::Protocol::ArgumentException& refusal) {
         Core::Host::WriteDiagnosticLine(refusal.what());
         return 2;

@@ -17,9 +17,14 @@ HandleInputStream OpenStandardInput() {
 }
 
 HandleOutputStream OpenStandardOutput() {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        // No output: every write fails, as on a pipe whose reader has gone.
+        return HandleOutputStream(nullptr);
+    }
     (void)std::fflush(stdout);
     (void)_setmode(_fileno(stdout), _O_BINARY);
-    return HandleOutputStream(GetStdHandle(STD_OUTPUT_HANDLE));
+    return HandleOutputStream(handle);
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

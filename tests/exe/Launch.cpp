@@ -2,8 +2,8 @@
 // standard handles, and writes the program's exit code, as GetExitCodeProcess reports it, to a file.
 // Under Wine the Linux exit status of a process can be a SIGKILL that the server sends when the ending
 // process is slow to go away, whatever its exit code; a Windows parent never sees that.
-// Usage: launch EXIT_CODE_FILE [--without-input] PROGRAM [ARGUMENTS...]
-// --without-input starts the program with a null standard input handle.
+// Usage: launch EXIT_CODE_FILE [--without-input] [--without-output] PROGRAM [ARGUMENTS...]
+// --without-input and --without-output start the program with a null standard input or output handle.
 #include "platform/windows/UniqueHandles.h"
 
 #include <windows.h>
@@ -46,8 +46,13 @@ HANDLE Inheritable(HANDLE handle) {
 
 int wmain(int argc, wchar_t** argv) {
     int index = 2;
-    const bool withoutInput = argc > index && std::wstring(argv[index]) == L"--without-input";
-    index += withoutInput ? 1 : 0;
+    const auto takesFlag = [&](const wchar_t* flag) {
+        const bool given = argc > index && std::wstring(argv[index]) == flag;
+        index += given ? 1 : 0;
+        return given;
+    };
+    const bool withoutInput = takesFlag(L"--without-input");
+    const bool withoutOutput = takesFlag(L"--without-output");
     if (argc <= index) {
         return 2;
     }
@@ -59,7 +64,7 @@ int wmain(int argc, wchar_t** argv) {
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = withoutInput ? nullptr : Inheritable(GetStdHandle(STD_INPUT_HANDLE));
-    startup.hStdOutput = Inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
+    startup.hStdOutput = withoutOutput ? nullptr : Inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
     startup.hStdError = Inheritable(GetStdHandle(STD_ERROR_HANDLE));
     PROCESS_INFORMATION process{};
     if (CreateProcessW(argv[index], commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,

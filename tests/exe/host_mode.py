@@ -168,10 +168,20 @@ def no_input_handle(wine, opts, checks):
         checks.equal("standard error", err, b"")
 
 
+def no_output_handle(wine, opts, checks):
+    with checks.case("started without a standard output handle: an output that fails at once"):
+        # The input stays open: the failed status write alone must end the run.
+        child = Child(wine, opts.exe, CHROME_ARGS, without_output=True)
+        code, out, err = child.wait()
+        checks.equal("exit code", code, 0)
+        checks.equal("standard output", out, b"")
+        checks.equal("standard error", err, b"")
+
+
 SCENARIOS = {
     "protocol": [protocol, extra_origins],
     "input-ends-while-confirming": [input_ends_while_confirming],
-    "no-input-handle": [no_input_handle],
+    "no-input-handle": [no_input_handle, no_output_handle],
     "output-never-read": [output_never_read],
 }
 

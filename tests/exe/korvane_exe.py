@@ -112,11 +112,13 @@ class Child:
     """A Windows program under Wine with its standard streams on pipes, started through the launcher as a
     Windows parent starts it, so that its exit code is the one Windows reports."""
 
-    def __init__(self, wine, program, args, on_output=None, without_input=False, env=None, read_output=True):
+    def __init__(self, wine, program, args, on_output=None, without_input=False, env=None, read_output=True,
+                 without_output=False):
         """With read_output false, standard output is left unread until the program has ended."""
         self._folder = tempfile.mkdtemp(prefix="korvane-exit-")
         self._code_file = os.path.join(self._folder, "exit-code")
-        launcher = [wine.opts.launcher, windows_path(self._code_file)] + (["--without-input"] if without_input else [])
+        launcher = ([wine.opts.launcher, windows_path(self._code_file)] + (["--without-input"] if without_input else [])
+                    + (["--without-output"] if without_output else []))
         self.process = subprocess.Popen(wine.command(launcher[0], launcher[1:] + [windows_path(program)] + list(args)),
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         env=env)
@@ -152,10 +154,10 @@ class Wine:
         """The command that runs a Windows program directly under Wine."""
         return [self.opts.wine_run, program] + list(args)
 
-    def run(self, program, args, stdin=b"", without_input=False, env=None):
+    def run(self, program, args, stdin=b"", without_input=False, env=None, without_output=False):
         """Runs a program to its end (in env, else this process's environment); (exit code, stdout bytes,
         stderr bytes)."""
-        child = Child(self, program, args, without_input=without_input, env=env)
+        child = Child(self, program, args, without_input=without_input, env=env, without_output=without_output)
         child.process.stdin.write(stdin)
         child.close_input()
         return child.wait()
