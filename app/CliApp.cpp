@@ -5,17 +5,17 @@
 
 #include <exception>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 // The handler plugged in for this command, or the error that says there is none.
 template <typename Handler> const Handler& Plugged(const Handler& handler, TextView command) {
     if (!handler) {
-        throw CommandUnavailableException(Core::Protocol::Utf8FromUtf16(command));
+        throw CommandUnavailableException(Core::Base::Utf8FromUtf16(command));
     }
     return handler;
 }
@@ -55,4 +55,4 @@ int CliApp::Dispatch(TextView command, const std::vector<Text>& rest) {
     return 0;
 }
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

@@ -1,10 +1,10 @@
 #include "app/CliApp.h"
 #include "app/CliFailureReport.h"
-#include "app/cli/CliUsageException.h"
-#include "app/cli/testing/StringTextWriter.h"
+#include "cli/CliUsageException.h"
+#include "cli/testing/StringTextWriter.h"
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/host/OriginPolicy.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "remote/HttpRequestException.h"
 #include "remote/SignApiException.h"
@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 namespace {
 
-using Core::Protocol::Text;
-using Testing::StringTextWriter;
+using Cli::Testing::StringTextWriter;
+using Core::Base::Text;
 
 // What a handler saw of its call.
 struct Call {
@@ -37,20 +37,20 @@ class CliAppTest : public ::testing::Test {
 protected:
     CommandHandlers Recording(int exitCode = 0) {
         CommandHandlers handlers;
-        handlers.List = [this, exitCode](const auto& args, ITextWriter& out) {
+        handlers.List = [this, exitCode](const auto& args, Cli::ITextWriter& out) {
             calls_.push_back({u"list", args});
             out.WriteLine(u"listed");
             return exitCode;
         };
-        handlers.Install = [this, exitCode](const auto& args, ITextWriter&, bool uninstall) {
+        handlers.Install = [this, exitCode](const auto& args, Cli::ITextWriter&, bool uninstall) {
             calls_.push_back({u"install", args, uninstall});
             return exitCode;
         };
-        handlers.Manifests = [this, exitCode](const auto& args, ITextWriter&) {
+        handlers.Manifests = [this, exitCode](const auto& args, Cli::ITextWriter&) {
             calls_.push_back({u"manifests", args});
             return exitCode;
         };
-        handlers.Sign = [this, exitCode](const auto& args, ITextWriter&, const std::stop_token& stopToken) {
+        handlers.Sign = [this, exitCode](const auto& args, Cli::ITextWriter&, const std::stop_token& stopToken) {
             calls_.push_back({u"sign", args, false, stopToken.stop_possible()});
             return exitCode;
         };
@@ -70,7 +70,7 @@ protected:
     // A handler that writes a line and then fails with this error.
     static CommandHandlers Failing(const std::exception_ptr& failure) {
         CommandHandlers handlers;
-        handlers.List = [failure](const auto&, ITextWriter& out) -> int {
+        handlers.List = [failure](const auto&, Cli::ITextWriter& out) -> int {
             out.WriteLine(u"partial");
             std::rethrow_exception(failure);
         };
@@ -196,17 +196,17 @@ TEST_F(CliAppTest, TurnsEachKindOfFailureIntoItsLinesAndExitCode) {
     const std::filesystem::filesystem_error denied("cannot open", std::filesystem::path("a.p12"),
                                                    std::make_error_code(std::errc::permission_denied));
     const Case cases[] = {
-        {std::make_exception_ptr(CliUsageException("--out precisa de um valor")),
+        {std::make_exception_ptr(Cli::CliUsageException("--out precisa de um valor")),
          u"ERRO: --out precisa de um valor\r\nUse «korvane-pallox help».\r\n", 2},
-        {std::make_exception_ptr(Core::Protocol::PalloxException("ERR_WRONG_PASSWORD", "password errada")),
+        {std::make_exception_ptr(Core::Base::PalloxException("ERR_WRONG_PASSWORD", "password errada")),
          u"ERRO: ERR_WRONG_PASSWORD: password errada\r\n", 1},
         {std::make_exception_ptr(Remote::SignApiException("o pedido expirou")), u"ERRO: o pedido expirou\r\n", 1},
         {std::make_exception_ptr(Remote::HttpRequestException("ligação recusada", 12029)),
          u"ERRO de rede: ligação recusada\r\n", 1},
-        {std::make_exception_ptr(Core::Protocol::IOException("The pipe has been ended.")),
+        {std::make_exception_ptr(Core::Base::IOException("The pipe has been ended.")),
          u"ERRO: The pipe has been ended.\r\n", 1},
-        {std::make_exception_ptr(denied), u"ERRO: " + Core::Protocol::Utf16FromUtf8(denied.what()) + u"\r\n", 1},
-        {std::make_exception_ptr(Core::Protocol::ArgumentNullException("request")),
+        {std::make_exception_ptr(denied), u"ERRO: " + Core::Base::Utf16FromUtf8(denied.what()) + u"\r\n", 1},
+        {std::make_exception_ptr(Core::Base::ArgumentNullException("request")),
          u"ERRO inesperado (ArgumentNullException): Value cannot be null. (Parameter 'request')\r\n", 1},
         {std::make_exception_ptr(LocalFailure()), u"ERRO inesperado (LocalFailure): sem acesso\r\n", 1},
         {std::make_exception_ptr(std::ios_base::failure("bad read")), u"ERRO: bad read", 1},
@@ -217,7 +217,7 @@ TEST_F(CliAppTest, TurnsEachKindOfFailureIntoItsLinesAndExitCode) {
         EXPECT_EQ(outcome.ExitCode, test.ExitCode);
         // What the handler wrote before it failed stays.
         EXPECT_EQ(outcome.Output, u"partial\r\n");
-        EXPECT_TRUE(outcome.Error.starts_with(test.Error)) << Core::Protocol::Utf8FromUtf16(outcome.Error);
+        EXPECT_TRUE(outcome.Error.starts_with(test.Error)) << Core::Base::Utf8FromUtf16(outcome.Error);
     }
 }
 
@@ -230,9 +230,8 @@ TEST_F(CliAppTest, ACommandWithoutHandlerIsAnUnexpectedError) {
 }
 
 TEST_F(CliAppTest, AMessageThatIsNotUtf8IsReportedWithReplacementCharacters) {
-    const Outcome outcome =
-        Run(Failing(std::make_exception_ptr(Core::Protocol::IOException("caminho \xE9 inv\xC3\xA1lido\xF0\x9F"))),
-            {u"list"});
+    const Outcome outcome = Run(
+        Failing(std::make_exception_ptr(Core::Base::IOException("caminho \xE9 inv\xC3\xA1lido\xF0\x9F"))), {u"list"});
     EXPECT_EQ(outcome.Error, u"ERRO: caminho \uFFFD inválido\uFFFD\uFFFD\r\n");
 }
 
@@ -243,13 +242,13 @@ TEST(CliFailureReport, ShortTypeNamesCarryNoNamespaceOrAbiTag) {
 
 // A failure while the error lines are written ends the run with that failure.
 TEST(CliFailureReport, AFailingErrorStreamIsNotCaught) {
-    struct BrokenWriter final : ITextWriter {
-        void Write(Core::Protocol::TextView) override { throw Core::Protocol::IOException("stderr closed"); }
+    struct BrokenWriter final : Cli::ITextWriter {
+        void Write(Core::Base::TextView) override { throw Core::Base::IOException("stderr closed"); }
     } broken;
     StringTextWriter output;
     CliApp app(CommandHandlers{}, output, broken);
-    EXPECT_THROW((void)app.RunAsync({u"list"}), Core::Protocol::IOException);
+    EXPECT_THROW((void)app.RunAsync({u"list"}), Core::Base::IOException);
 }
 
 } // namespace
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

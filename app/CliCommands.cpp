@@ -1,8 +1,8 @@
 #include "app/CliCommands.h"
 
-#include "app/cli/CliArgs.h"
-#include "app/cli/CliCertificate.h"
-#include "app/cli/PathText.h"
+#include "cli/CliArgs.h"
+#include "cli/CliCertificate.h"
+#include "cli/PathText.h"
 #include "core/certificates/CertificateFilter.h"
 #include "core/certificates/CertificateIdText.h"
 
@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <optional>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 namespace {
 
+using Core::Base::Text;
+using Core::Base::TextView;
 using Core::Certificates::CertificateFilter;
 using Core::Certificates::CertificateRejection;
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
 
 TextView Label(CertificateRejection rejection) {
     switch (rejection) {
@@ -43,10 +43,10 @@ Text UtcDate(Core::Certificates::CertificateTime time) {
     std::array<char, 16> digits{};
     std::snprintf(digits.data(), digits.size(), "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return Core::Protocol::Utf16FromUtf8(digits.data());
+    return Core::Base::Utf16FromUtf8(digits.data());
 }
 
-int ListStore(ICliCertificatePlatform& platform, ITextWriter& out, bool showRejected,
+int ListStore(Cli::ICliCertificatePlatform& platform, Cli::ITextWriter& out, bool showRejected,
               std::chrono::system_clock::time_point now) {
     out.WriteLine(u"Loja do Windows (CurrentUser\\My):");
     auto certificates = platform.StoreCertificates();
@@ -60,15 +60,16 @@ int ListStore(ICliCertificatePlatform& platform, ITextWriter& out, bool showReje
         }
         CliCommands::DescribeCertificate(*certificate, rejection, showRejected, out);
     }
-    out.WriteLine(Core::Protocol::Utf16FromUtf8(std::to_string(accepted)) + u" certificado(s) aceite(s).");
+    out.WriteLine(Core::Base::Utf16FromUtf8(std::to_string(accepted)) + u" certificado(s) aceite(s).");
     return 0;
 }
 
-int ListFile(ICliCertificatePlatform& platform, ITextWriter& out, const Text& file,
+int ListFile(Cli::ICliCertificatePlatform& platform, Cli::ITextWriter& out, const Text& file,
              const std::optional<Text>& passwordFile, std::chrono::system_clock::time_point now) {
     const std::optional<std::filesystem::path> passwordPath =
-        passwordFile ? std::optional<std::filesystem::path>(PathFromText(*passwordFile)) : std::nullopt;
-    const CliCertificate loaded = CliCertificate::FromPkcs12(platform, PathFromText(file), passwordPath, false);
+        passwordFile ? std::optional<std::filesystem::path>(Cli::PathFromText(*passwordFile)) : std::nullopt;
+    const Cli::CliCertificate loaded =
+        Cli::CliCertificate::FromPkcs12(platform, Cli::PathFromText(file), passwordPath, false);
     out.WriteLine(u"Ficheiro " + file + u":");
     CliCommands::DescribeCertificate(loaded.Leaf(), CertificateFilter::Evaluate(&loaded.Leaf(), now), true, out);
     return 0;
@@ -76,9 +77,9 @@ int ListFile(ICliCertificatePlatform& platform, ITextWriter& out, const Text& fi
 
 } // namespace
 
-int CliCommands::List(const std::vector<Text>& args, ITextWriter& out, ICliCertificatePlatform& platform,
+int CliCommands::List(const std::vector<Text>& args, Cli::ITextWriter& out, Cli::ICliCertificatePlatform& platform,
                       std::chrono::system_clock::time_point now) {
-    const CliArgs options = CliArgs::ParseArgs(args, {u"all"}, {u"p12", u"password-file"});
+    const Cli::CliArgs options = Cli::CliArgs::ParseArgs(args, {u"all"}, {u"p12", u"password-file"});
     if (const auto file = options.Value(u"p12")) {
         return ListFile(platform, out, *file, options.Value(u"password-file"), now);
     }
@@ -86,7 +87,7 @@ int CliCommands::List(const std::vector<Text>& args, ITextWriter& out, ICliCerti
 }
 
 void CliCommands::DescribeCertificate(const Core::Certificates::ICertificate& certificate,
-                                      CertificateRejection rejection, bool showRejected, ITextWriter& out) {
+                                      CertificateRejection rejection, bool showRejected, Cli::ITextWriter& out) {
     if (rejection != CertificateRejection::None && !showRejected) {
         return;
     }
@@ -96,4 +97,4 @@ void CliCommands::DescribeCertificate(const Core::Certificates::ICertificate& ce
                   Core::Certificates::UpperHex(certificate.Sha1Thumbprint()));
 }
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/cli/ICliCertificatePlatform.h"
-#include "app/cli/ITextWriter.h"
+#include "cli/ICliCertificatePlatform.h"
+#include "cli/ITextWriter.h"
+#include "core/base/Text.h"
 #include "core/certificates/CertificateRejection.h"
 #include "core/certificates/ICertificate.h"
-#include "core/protocol/Text.h"
 
 #include <chrono>
 #include <vector>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 // The executable's own commands. Each takes the arguments after the command word and standard output,
 // and returns the exit code; errors reach the dispatcher, which reports them.
@@ -18,15 +18,15 @@ public:
     // list: the certificates of the user's personal store that the host would offer (every one with --all,
     // with its refusal), or the signing certificate of the --p12 file, judged at the system clock's time.
     // Windows only.
-    static int List(const std::vector<Core::Protocol::Text>& args, ITextWriter& out);
+    static int List(const std::vector<Core::Base::Text>& args, Cli::ITextWriter& out);
     // The same over the given platform, every certificate judged at now.
-    static int List(const std::vector<Core::Protocol::Text>& args, ITextWriter& out, ICliCertificatePlatform& platform,
-                    std::chrono::system_clock::time_point now);
+    static int List(const std::vector<Core::Base::Text>& args, Cli::ITextWriter& out,
+                    Cli::ICliCertificatePlatform& platform, std::chrono::system_clock::time_point now);
 
     // One line for the certificate and its verdict; nothing for a refused one unless showRejected.
     static void DescribeCertificate(const Core::Certificates::ICertificate& certificate,
                                     Core::Certificates::CertificateRejection rejection, bool showRejected,
-                                    ITextWriter& out);
+                                    Cli::ITextWriter& out);
 };
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

@@ -1,21 +1,21 @@
 #include "app/CliFailureReport.h"
 
 #include "app/MessageText.h"
-#include "app/cli/CliUsageException.h"
+#include "cli/CliUsageException.h"
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/host/FailureDescription.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 #include "remote/HttpRequestException.h"
 #include "remote/SignApiException.h"
 
 #include <filesystem>
 #include <ios>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 namespace {
 
-int Report(ITextWriter& error, const std::string& line, int exitCode) {
+int Report(Cli::ITextWriter& error, const std::string& line, int exitCode) {
     error.WriteLine(TextFromMessage(line));
     return exitCode;
 }
@@ -32,20 +32,20 @@ std::string ShortTypeName(const std::exception_ptr& failure) {
     return name;
 }
 
-int ReportCommandFailure(const std::exception_ptr& failure, ITextWriter& error) {
+int ReportCommandFailure(const std::exception_ptr& failure, Cli::ITextWriter& error) {
     try {
         std::rethrow_exception(failure);
-    } catch (const CliUsageException& usage) {
+    } catch (const Cli::CliUsageException& usage) {
         error.WriteLine(TextFromMessage("ERRO: " + usage.Message()));
         error.WriteLine(u"Use «korvane-pallox help».");
         return 2;
-    } catch (const Core::Protocol::PalloxException& refusal) {
+    } catch (const Core::Base::PalloxException& refusal) {
         return Report(error, "ERRO: " + refusal.Code() + ": " + refusal.Message(), 1);
     } catch (const Remote::SignApiException& api) {
         return Report(error, "ERRO: " + api.Message(), 1);
     } catch (const Remote::HttpRequestException& network) {
         return Report(error, "ERRO de rede: " + network.Message(), 1);
-    } catch (const Core::Protocol::IOException& io) {
+    } catch (const Core::Base::IOException& io) {
         return Report(error, std::string("ERRO: ") + io.what(), 1);
     } catch (const std::filesystem::filesystem_error& io) {
         return Report(error, std::string("ERRO: ") + io.what(), 1);
@@ -57,4 +57,4 @@ int ReportCommandFailure(const std::exception_ptr& failure, ITextWriter& error) 
     }
 }
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

@@ -1,15 +1,15 @@
 #include "app/CliApp.h"
 #include "app/CommandUnavailableException.h"
-#include "app/cli/BuildInfo.h"
-#include "app/cli/CliArgs.h"
+#include "cli/BuildInfo.h"
+#include "cli/CliArgs.h"
 #include "core/host/OriginPolicy.h"
 #include "core/protocol/PalloxProtocol.h"
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 Text JoinedByBlank(const std::vector<Text>& items) {
     Text joined;
@@ -24,21 +24,22 @@ Text JoinedByBlank(const std::vector<Text>& items) {
 
 } // namespace
 
-int CliApp::Version(const std::vector<Text>& args, ITextWriter& output, const std::function<bool()>& hasTaskDialog) {
-    const CliArgs parsed = CliArgs::ParseArgs(args, {u"verbose"}, {});
+int CliApp::Version(const std::vector<Text>& args, Cli::ITextWriter& output,
+                    const std::function<bool()>& hasTaskDialog) {
+    const Cli::CliArgs parsed = Cli::CliArgs::ParseArgs(args, {u"verbose"}, {});
     const bool verbose = parsed.HasFlag(u"verbose");
     if (verbose && !hasTaskDialog) {
         throw CommandUnavailableException("version --verbose");
     }
     using Core::Protocol::PalloxProtocol;
     output.WriteLine(Text(ProgramName) + u" " + PalloxProtocol::Version() + u" (" + Text(PalloxProtocol::ProtocolId) +
-                     u") " + Text(BuildInfo::Channel));
+                     u") " + Text(Cli::BuildInfo::Channel));
     if (!verbose) {
         return 0;
     }
-    const std::vector<Text> storeIds = BuildInfo::StoreExtensionIds();
+    const std::vector<Text> storeIds = Cli::BuildInfo::StoreExtensionIds();
     output.WriteLine(BuildLine);
-    output.WriteLine(u"canal: " + Text(BuildInfo::Channel));
+    output.WriteLine(u"canal: " + Text(Cli::BuildInfo::Channel));
     output.WriteLine(u"host: " + Text(HostName));
     output.WriteLine(
         u"extensões Chrome/Edge autorizadas: " +
@@ -48,4 +49,4 @@ int CliApp::Version(const std::vector<Text>& args, ITextWriter& output, const st
     return 0;
 }
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

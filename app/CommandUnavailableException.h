@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 // The program entry plugged no handler in for this command.
 class CommandUnavailableException : public std::runtime_error {
@@ -12,4 +12,4 @@ public:
         : std::runtime_error("o comando " + command + " não está disponível neste executável") {}
 };
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
-bool CommandWords::Contains(Core::Protocol::TextView word) noexcept {
+bool CommandWords::Contains(Core::Base::TextView word) noexcept {
     return std::find(All.begin(), All.end(), word) != All.end();
 }
 
-bool CommandWords::StartsCommandLine(const std::vector<Core::Protocol::Text>& args) noexcept {
+bool CommandWords::StartsCommandLine(const std::vector<Core::Base::Text>& args) noexcept {
     return !args.empty() && Contains(args.front());
 }
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

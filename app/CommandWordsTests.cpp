@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 TEST(CommandWords, OnlyAnExactCommandWordFirstStartsTheCommandLine) {
     struct Case {
@@ -34,10 +34,10 @@ TEST(CommandWords, OnlyAnExactCommandWordFirstStartsTheCommandLine) {
         {{u"-h", u"more", u"arguments"}, true},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.Args.empty() ? "(no argument)" : Core::Protocol::Utf8FromUtf16(test.Args.front()));
+        SCOPED_TRACE(test.Args.empty() ? "(no argument)" : Core::Base::Utf8FromUtf16(test.Args.front()));
         EXPECT_EQ(CommandWords::StartsCommandLine(test.Args), test.CommandLine);
     }
 }
 
 } // namespace
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

@@ -2,12 +2,12 @@
 
 #include <array>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 constexpr std::array<TextView, 16> HelpLines{
     u"korvane-pallox — assinatura com o certificado digital do próprio signatário (QRV)",
@@ -43,4 +43,4 @@ const Text& CliApp::HelpText() {
     return text;
 }
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

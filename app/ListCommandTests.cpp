@@ -1,29 +1,29 @@
 #include "app/CliCommands.h"
-#include "app/cli/CliUsageException.h"
-#include "app/cli/testing/FakeCliCertificatePlatform.h"
-#include "app/cli/testing/StringTextWriter.h"
+#include "cli/CliUsageException.h"
+#include "cli/testing/FakeCliCertificatePlatform.h"
+#include "cli/testing/StringTextWriter.h"
+#include "core/base/PalloxException.h"
 #include "core/certificates/CertificateIdText.h"
 #include "core/certificates/testing/FakeCertificate.h"
 #include "core/certificates/testing/TestCertificates.h"
-#include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 namespace {
 
 using namespace std::chrono_literals;
+using Cli::Testing::FakeCliCertificatePlatform;
+using Cli::Testing::StringTextWriter;
+using Core::Base::Text;
 using Core::Certificates::CertificateRejection;
 using Core::Certificates::ICertificate;
 using Core::Certificates::Testing::FakeCertificate;
 using Core::Certificates::Testing::FakeCertificateData;
 using Core::Certificates::Testing::FakeKeyBehaviour;
-using Core::Protocol::Text;
-using Testing::FakeCliCertificatePlatform;
-using Testing::StringTextWriter;
 namespace Certificates = Core::Certificates::Testing;
 
 constexpr std::uint8_t NonRepudiation = 0x40;
@@ -44,7 +44,7 @@ std::unique_ptr<ICertificate> Fake(const std::string& der,
                                    std::chrono::system_clock::time_point notAfter = Utc(2030y / 12 / 31, 23h + 30min)) {
     FakeCertificateData data;
     data.Der.assign(der.begin(), der.end());
-    data.Subject = u"Ana Lima " + Core::Protocol::Utf16FromUtf8(der);
+    data.Subject = u"Ana Lima " + Core::Base::Utf16FromUtf8(der);
     data.Issuer = u"Korvane Test CA";
     data.Validity = {Utc(2025y / 1 / 1), notAfter};
     data.KeyUsage = keyUsage;
@@ -107,8 +107,8 @@ TEST_F(ListCommandTest, EmptyStoreAndAPasswordFileWithoutFileChangeNothing) {
 }
 
 TEST_F(ListCommandTest, UnknownOptionIsAUsageErrorBeforeAnyLine) {
-    EXPECT_THROW(List({u"--verbose"}), CliUsageException);
-    EXPECT_THROW(List({u"--p12"}), CliUsageException);
+    EXPECT_THROW(List({u"--verbose"}), Cli::CliUsageException);
+    EXPECT_THROW(List({u"--p12"}), Cli::CliUsageException);
     EXPECT_TRUE(out.Written().empty());
 }
 
@@ -178,8 +178,8 @@ protected:
         return CliCommands::List(args, out, platform, std::chrono::system_clock::now());
     }
 
-    const Text p12 = Core::Protocol::Utf16FromUtf8(Tests::FixturePath("password.p12"));
-    const Text passwordFile = Core::Protocol::Utf16FromUtf8(Tests::FixturePath("password.txt"));
+    const Text p12 = Core::Base::Utf16FromUtf8(Tests::FixturePath("password.p12"));
+    const Text passwordFile = Core::Base::Utf16FromUtf8(Tests::FixturePath("password.txt"));
 };
 
 TEST_F(ListFileTest, DescribesTheFileCertificateWhateverAllSays) {
@@ -210,17 +210,17 @@ TEST_F(ListFileTest, RefusedFileCertificateIsStillShown) {
 }
 
 TEST_F(ListFileTest, FailuresComeBeforeAnyLine) {
-    const Text wrongPassword = Core::Protocol::Utf16FromUtf8(Tests::FixturePath("rsa-nonrep.der"));
+    const Text wrongPassword = Core::Base::Utf16FromUtf8(Tests::FixturePath("rsa-nonrep.der"));
     try {
         List({u"--p12", p12, u"--password-file", wrongPassword});
         FAIL() << "listed with a wrong password";
-    } catch (const Core::Protocol::PalloxException& error) {
+    } catch (const Core::Base::PalloxException& error) {
         EXPECT_EQ(error.Code(), "ERR_WRONG_PASSWORD");
     }
     platform.ScriptedInput.Redirected = true;
-    EXPECT_THROW(List({u"--p12", p12}), CliUsageException);
+    EXPECT_THROW(List({u"--p12", p12}), Cli::CliUsageException);
     EXPECT_TRUE(out.Written().empty());
 }
 
 } // namespace
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

@@ -1,11 +1,11 @@
 #include "app/MessageText.h"
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 namespace {
 
-using Core::Protocol::InvalidUtf8Exception;
-using Core::Protocol::Text;
+using Core::Base::InvalidUtf8Exception;
+using Core::Base::Text;
 
 // The length a lead byte announces; 0 for a byte that cannot start a sequence.
 std::size_t SequenceLength(unsigned char lead) noexcept {
@@ -28,7 +28,7 @@ std::size_t SequenceLength(unsigned char lead) noexcept {
 
 Text TextFromMessage(std::string_view utf8) {
     try {
-        return Core::Protocol::Utf16FromUtf8(utf8);
+        return Core::Base::Utf16FromUtf8(utf8);
     } catch (const InvalidUtf8Exception&) {
         // Decoded piece by piece below.
     }
@@ -38,7 +38,7 @@ Text TextFromMessage(std::string_view utf8) {
         const std::size_t length = SequenceLength(static_cast<unsigned char>(utf8[index]));
         if (length != 0 && index + length <= utf8.size()) {
             try {
-                text += Core::Protocol::Utf16FromUtf8(utf8.substr(index, length));
+                text += Core::Base::Utf16FromUtf8(utf8.substr(index, length));
                 index += length;
                 continue;
             } catch (const InvalidUtf8Exception&) {
@@ -51,4 +51,4 @@ Text TextFromMessage(std::string_view utf8) {
     return text;
 }
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <string_view>
 
-namespace Korvane::Pallox::Cli {
+namespace Korvane::Pallox::App {
 
 // An error message as the user reads it. Messages are UTF-8, but one that embeds a platform's own text
 // may not be: each byte that does not start a valid sequence becomes U+FFFD instead of failing the report.
-[[nodiscard]] Core::Protocol::Text TextFromMessage(std::string_view utf8);
+[[nodiscard]] Core::Base::Text TextFromMessage(std::string_view utf8);
 
-} // namespace Korvane::Pallox::Cli
+} // namespace Korvane::Pallox::App

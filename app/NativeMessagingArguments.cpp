@@ -6,8 +6,8 @@ namespace Korvane::Pallox::App {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 constexpr TextView ParentWindowPrefix = u"--parent-window=";
 constexpr TextView AllowOriginOption = u"--allow-origin";

@@ -5,7 +5,7 @@
 namespace Korvane::Pallox::App {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 NativeMessagingArguments Parsed(const std::vector<Text>& args) {
     return NativeMessagingArguments::Parse(args);
@@ -37,7 +37,7 @@ TEST(NativeMessagingArguments, ReadsTheParentWindowFromPlainDecimalDigitsOnly) {
         {{u"--parent-window=5", u"--parent-window=x"}, 5},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(Core::Protocol::Utf8FromUtf16(test.Args.empty() ? Text() : test.Args.back()));
+        SCOPED_TRACE(Core::Base::Utf8FromUtf16(test.Args.empty() ? Text() : test.Args.back()));
         EXPECT_EQ(Parsed(test.Args).ParentWindow, test.ParentWindow);
     }
 }

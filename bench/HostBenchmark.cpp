@@ -9,7 +9,7 @@
 #include "core/prompts/testing/ScriptedPrompts.h"
 #include "core/protocol/NativeMessageFraming.h"
 #include "core/signing/Base64Encoder.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CngRsaKey.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 #include "platform/windows/crypto/WindowsPkcs12Platform.h"
@@ -57,7 +57,7 @@ double SecondsSince(Clock::time_point start) {
 }
 
 std::vector<std::uint8_t> CommandFrame(const std::string& command, Json arguments = Json::object()) {
-    arguments["origin"] = Protocol::Utf8FromUtf16(Host::OriginPolicy::Development().front());
+    arguments["origin"] = Base::Utf8FromUtf16(Host::OriginPolicy::Development().front());
     return Host::Testing::Framed(Json{{"command", command}, {"arguments", arguments}}.dump());
 }
 
@@ -176,7 +176,7 @@ std::vector<std::uint8_t> SignFrame(const std::string& certificateId, const std:
     Json documents = Json::array();
     for (std::size_t i = 0; i < hashes.size(); ++i) {
         entries.push_back(
-            {{"id", "h" + std::to_string(i)}, {"hash", Protocol::Utf8FromUtf16(Signing::EncodeBase64(hashes[i]))}});
+            {{"id", "h" + std::to_string(i)}, {"hash", Base::Utf8FromUtf16(Signing::EncodeBase64(hashes[i]))}});
         documents.push_back("document-" + std::to_string(i) + ".pdf");
     }
     return CommandFrame(
@@ -187,7 +187,7 @@ std::vector<std::uint8_t> SignFrame(const std::string& certificateId, const std:
 double HostSignMilliseconds(const std::vector<Hash>& hashes) {
     auto prompts = std::make_shared<Prompts::Testing::ScriptedPrompts>();
     prompts->ScriptFile(Prompts::Testing::Answer(
-        std::optional<Protocol::Text>(Protocol::Utf16FromUtf8(Korvane::Pallox::Tests::FixturePath("password.p12")))));
+        std::optional<Base::Text>(Base::Utf16FromUtf8(Korvane::Pallox::Tests::FixturePath("password.p12")))));
     prompts->ScriptPassword(Prompts::Testing::AnswerPassword(Korvane::Pallox::Tests::FixturePassword));
     prompts->ScriptConfirmation(Prompts::Testing::Answer(true));
     RunningHost host(prompts);
@@ -205,9 +205,9 @@ double HostSignMilliseconds(const std::vector<Hash>& hashes) {
 
 // The certificate's CryptoAPI key, reopened in the provider that hashes SHA-256, with its public key.
 struct BareCryptoApiKey {
-    Windows::UniqueCryptProvider Provider;
+    Korvane::Pallox::Platform::Win32::UniqueCryptProvider Provider;
     DWORD KeySpec = 0;
-    Windows::UniqueCryptKey PublicKey;
+    Korvane::Pallox::Platform::Win32::UniqueCryptKey PublicKey;
 };
 
 std::string ContainerName(HCRYPTPROV provider) {
@@ -249,7 +249,7 @@ double MillisecondsFor(const std::vector<Hash>& hashes, const std::function<void
 
 // Returns the milliseconds and whether the key was a CNG one.
 std::pair<double, bool> BareSignMilliseconds(const std::vector<Hash>& hashes) {
-    const Protocol::SecretText password(std::u16string_view(Korvane::Pallox::Tests::FixturePassword));
+    const Base::SecretText password(std::u16string_view(Korvane::Pallox::Tests::FixturePassword));
     const auto loaded = Certificates::Pkcs12LoadResult::Load(Korvane::Pallox::Tests::ReadFixture("password.p12"),
                                                              &password, std::nullopt, Windows::WindowsPkcs12Platform());
     Require(loaded.Status() == Certificates::Pkcs12LoadStatus::Ok && !loaded.Certificates().empty(),

@@ -21,6 +21,7 @@ namespace {
 
 using namespace Korvane::Pallox::Core::Signing;
 using namespace Korvane::Pallox::Platform::Windows;
+using namespace Korvane::Pallox::Platform::Win32;
 using Clock = std::chrono::steady_clock;
 using Testing::BareCngSignAndVerify;
 using Testing::BareCryptoApiSignAndVerify;
@@ -48,7 +49,7 @@ void ReportPkcs12Load(int iterations) {
     using Korvane::Pallox::Core::Certificates::Pkcs12LoadResult;
     using Korvane::Pallox::Core::Certificates::Pkcs12LoadStatus;
     const std::vector<std::uint8_t> file = Korvane::Pallox::Tests::ReadFixture("password.p12");
-    const Korvane::Pallox::Core::Protocol::SecretText password(
+    const Korvane::Pallox::Core::Base::SecretText password(
         std::u16string_view(Korvane::Pallox::Tests::FixturePassword));
     const WindowsPkcs12Platform platform;
     const double perSecond = PerSecond(iterations, [&] {

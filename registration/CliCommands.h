@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cli/ITextWriter.h"
+#include "cli/ITextWriter.h"
 #include "registration/RegistrationRecords.h"
 
 #include <vector>
@@ -9,7 +9,7 @@ namespace Korvane::Pallox::Registration {
 
 // The registration commands of the command line. Each takes the arguments after the command word and
 // standard output, and returns the exit code. Usage errors are Cli::CliUsageException; file and registry
-// failures are Core::Protocol::IOException, raised after the line that names the failed action.
+// failures are Core::Base::IOException, raised after the line that names the failed action.
 class CliCommands {
 public:
     // install (uninstall false) and uninstall (true): the host's manifests in the user's local

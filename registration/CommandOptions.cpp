@@ -1,7 +1,7 @@
 #include "registration/CommandOptions.h"
 
 #include "RegistrationConfig.h"
-#include "app/cli/BuildInfo.h"
+#include "cli/BuildInfo.h"
 
 namespace Korvane::Pallox::Registration {
 
@@ -21,7 +21,7 @@ std::vector<CommandOptions::Text> CommandOptions::FirefoxExtensionIds(const Cli:
     return ids;
 }
 
-std::string CommandOptions::UsageMessage(const Core::Protocol::ArgumentException& error) {
+std::string CommandOptions::UsageMessage(const Core::Base::ArgumentException& error) {
     return std::string(error.what()) + " (parâmetro: " + error.ParamName() + ")";
 }
 

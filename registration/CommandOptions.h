@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cli/CliArgs.h"
-#include "app/cli/CliUsageException.h"
-#include "core/protocol/ArgumentErrors.h"
+#include "cli/CliArgs.h"
+#include "cli/CliUsageException.h"
+#include "core/base/ArgumentErrors.h"
 
 #include <exception>
 #include <utility>
@@ -12,7 +12,7 @@ namespace Korvane::Pallox::Registration {
 // What the install, uninstall and manifests commands read from their options alike.
 class CommandOptions {
 public:
-    using Text = Core::Protocol::Text;
+    using Text = Core::Base::Text;
 
     // The store ids, then every --chrome-extension-id and every --edge-extension-id, without repeats; a
     // usage error when there is none.
@@ -25,12 +25,12 @@ public:
     template <typename Step> static auto ReportingArgumentErrorsAsUsage(Step&& step) {
         try {
             return std::forward<Step>(step)();
-        } catch (const Core::Protocol::ArgumentException& error) {
+        } catch (const Core::Base::ArgumentException& error) {
             throw Cli::CliUsageException(UsageMessage(error), std::current_exception());
         }
     }
 
-    [[nodiscard]] static std::string UsageMessage(const Core::Protocol::ArgumentException& error);
+    [[nodiscard]] static std::string UsageMessage(const Core::Base::ArgumentException& error);
 };
 
 } // namespace Korvane::Pallox::Registration

@@ -1,6 +1,6 @@
 #include "registration/GeneratedFiles.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "registration/LocalFileSystem.h"
 
 #include <filesystem>
@@ -12,10 +12,10 @@ namespace Korvane::Pallox::Registration {
 namespace {
 
 namespace fs = std::filesystem;
-using Core::Protocol::IOException;
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
-using Core::Protocol::Utf8FromUtf16;
+using Core::Base::IOException;
+using Core::Base::Text;
+using Core::Base::TextView;
+using Core::Base::Utf8FromUtf16;
 
 fs::path PathOf(TextView text) {
     const std::string utf8 = Utf8FromUtf16(text);
@@ -24,7 +24,7 @@ fs::path PathOf(TextView text) {
 
 Text TextOf(const fs::path& path) {
     const std::u8string utf8 = path.u8string();
-    return Core::Protocol::Utf16FromUtf8(std::string(utf8.begin(), utf8.end()));
+    return Core::Base::Utf16FromUtf8(std::string(utf8.begin(), utf8.end()));
 }
 
 [[noreturn]] void Fail(std::string_view action, TextView path, const std::error_code& error) {

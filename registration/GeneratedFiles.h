@@ -1,24 +1,24 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 namespace Korvane::Pallox::Registration {
 
-// The file work of the registration commands. Every failure is a Core::Protocol::IOException naming the
+// The file work of the registration commands. Every failure is a Core::Base::IOException naming the
 // path and the system's reason.
 class GeneratedFiles {
 public:
     // Creates the folder and any missing parents; an existing folder is fine. A bare drive or a
     // drive-relative folder is the drive's current folder.
-    static void CreateFolder(Core::Protocol::TextView folder);
-    static void CreateParentFolder(Core::Protocol::TextView filePath);
+    static void CreateFolder(Core::Base::TextView folder);
+    static void CreateParentFolder(Core::Base::TextView filePath);
 
     // Writes the text as UTF-8 without byte-order mark, replacing any existing file in one step (see
     // LocalFileSystem::ReplaceContent): a failed or a parallel write leaves one whole text.
-    static void Write(Core::Protocol::TextView filePath, Core::Protocol::TextView text);
+    static void Write(Core::Base::TextView filePath, Core::Base::TextView text);
 
     // A file that does not exist is no error; a folder at the path is not the file and stays.
-    static void DeleteIfPresent(Core::Protocol::TextView filePath);
+    static void DeleteIfPresent(Core::Base::TextView filePath);
 };
 
 } // namespace Korvane::Pallox::Registration

@@ -1,7 +1,7 @@
 #include "registration/InstallerFiles.h"
 
 #include "RegistrationConfig.h"
-#include "app/cli/BuildInfo.h"
+#include "cli/BuildInfo.h"
 #include "registration/NativeHostRegistration.h"
 
 namespace Korvane::Pallox::Registration {

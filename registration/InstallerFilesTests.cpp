@@ -1,5 +1,5 @@
 #include "RegistrationConfig.h"
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "registration/InstallerFiles.h"
 #include "registration/NativeHostRegistration.h"
 
@@ -113,7 +113,7 @@ TEST(InstallerFiles, ListsTheManifestsWithTheBareExecutableNameThenTheWixFiles) 
                          {u"NativeMessagingHost.wxs", InstallerFiles::NativeMessagingFragment()},
                          {u"Channel.wxi", InstallerFiles::ChannelInclude()},
                      }));
-    EXPECT_THROW((void)InstallerFiles::BuildInstallerFiles({IdA, u"bad"}, {}), Core::Protocol::ArgumentException);
+    EXPECT_THROW((void)InstallerFiles::BuildInstallerFiles({IdA, u"bad"}, {}), Core::Base::ArgumentException);
 }
 
 } // namespace

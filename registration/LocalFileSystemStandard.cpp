@@ -1,4 +1,4 @@
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "registration/LocalFileSystem.h"
 
 #include <cerrno>
@@ -13,8 +13,8 @@ namespace Korvane::Pallox::Registration {
 namespace {
 
 namespace fs = std::filesystem;
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { static_cast<void>(std::fclose(file)); }
@@ -22,8 +22,8 @@ struct FileCloser {
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void FailWriting(TextView filePath, std::error_code error) {
-    throw Core::Protocol::IOException("não foi possível escrever " + Core::Protocol::Utf8FromUtf16(filePath) + ": " +
-                                      error.message());
+    throw Core::Base::IOException("não foi possível escrever " + Core::Base::Utf8FromUtf16(filePath) + ": " +
+                                  error.message());
 }
 
 std::error_code LastError() {
@@ -36,7 +36,7 @@ UniqueFile CreateStagingFile(TextView filePath, std::string& stagingPath) {
     constexpr int attempts = 64;
     std::random_device source;
     for (int attempt = 1;; ++attempt) {
-        stagingPath = Core::Protocol::Utf8FromUtf16(filePath) + "." + std::to_string(source()) + ".new";
+        stagingPath = Core::Base::Utf8FromUtf16(filePath) + "." + std::to_string(source()) + ".new";
         errno = 0;
         UniqueFile file(std::fopen(stagingPath.c_str(), "wbx"));
         if (file) {
@@ -68,18 +68,18 @@ std::optional<Text> LocalFileSystem::FullPath(TextView path) {
         return std::nullopt;
     }
     std::error_code error;
-    const fs::path full = fs::absolute(fs::path(Core::Protocol::Utf8FromUtf16(path)), error);
+    const fs::path full = fs::absolute(fs::path(Core::Base::Utf8FromUtf16(path)), error);
     if (error) {
         return std::nullopt;
     }
-    return Core::Protocol::Utf16FromUtf8(full.string());
+    return Core::Base::Utf16FromUtf8(full.string());
 }
 
 void LocalFileSystem::ReplaceContent(TextView filePath, std::string_view bytes) {
     std::string stagingPath;
     std::error_code error = WriteAndClose(CreateStagingFile(filePath, stagingPath), bytes);
     if (!error) {
-        fs::rename(stagingPath, Core::Protocol::Utf8FromUtf16(filePath), error);
+        fs::rename(stagingPath, Core::Base::Utf8FromUtf16(filePath), error);
     }
     if (error) {
         std::error_code ignored;

@@ -1,5 +1,5 @@
-#include "app/cli/CliArgs.h"
-#include "app/cli/CliUsageException.h"
+#include "cli/CliArgs.h"
+#include "cli/CliUsageException.h"
 #include "registration/CliCommands.h"
 #include "registration/CommandOptions.h"
 #include "registration/GeneratedFiles.h"

@@ -1,7 +1,7 @@
 #include "RegistrationConfig.h"
-#include "app/cli/CliUsageException.h"
-#include "app/cli/testing/StringTextWriter.h"
-#include "core/protocol/ArgumentErrors.h"
+#include "cli/CliUsageException.h"
+#include "cli/testing/StringTextWriter.h"
+#include "core/base/ArgumentErrors.h"
 #include "registration/CliCommands.h"
 #include "registration/InstallerFiles.h"
 #include "registration/PlatformPaths.h"
@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Cli::CliUsageException;
-using Core::Protocol::Utf8FromUtf16;
+using Core::Base::Utf8FromUtf16;
 
 constexpr const char16_t* IdA = u"abcdefghijklmnopabcdefghijklmnop";
 constexpr const char16_t* IdB = u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
@@ -127,7 +127,7 @@ TEST_F(ManifestsCommand, AnInvalidIdKeepsTheArgumentErrorAsTheCause) {
     } catch (const CliUsageException& error) {
         try {
             std::rethrow_exception(error.Cause());
-        } catch (const Core::Protocol::ArgumentException& cause) {
+        } catch (const Core::Base::ArgumentException& cause) {
             EXPECT_EQ(cause.ParamName(), "chromiumExtensionIds");
         }
     }
@@ -172,7 +172,7 @@ TEST_F(ManifestsCommand, AFolderThatCannotBeMadeIsAnInputOutputError) {
     for (const Text& out : {Text(), Folder(u"taken"), Folder(u"taken/below")}) {
         Cli::Testing::StringTextWriter written;
         EXPECT_THROW((void)CliCommands::Manifests({u"--out", out, u"--chrome-extension-id", IdA}, written),
-                     Core::Protocol::IOException);
+                     Core::Base::IOException);
         EXPECT_TRUE(written.Written().empty());
     }
 }
@@ -186,7 +186,7 @@ TEST_F(ManifestsCommand, AFileThatCannotBeReplacedStopsTheRunAndLeavesNoStagingF
     try {
         (void)CliCommands::Manifests({u"--out", out, u"--chrome-extension-id", IdA}, written);
         ADD_FAILURE() << "accepted";
-    } catch (const Core::Protocol::IOException& error) {
+    } catch (const Core::Base::IOException& error) {
         EXPECT_TRUE(
             std::string_view(error.what()).starts_with("não foi possível escrever " + Utf8FromUtf16(blocked) + ": "))
             << error.what();

@@ -1,6 +1,6 @@
 #include "registration/NativeHostRegistration.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "registration/PlatformPaths.h"
 #include "registration/RegistrationJsonContext.h"
 
@@ -10,7 +10,7 @@ namespace Korvane::Pallox::Registration {
 
 namespace {
 
-using Core::Protocol::ArgumentException;
+using Core::Base::ArgumentException;
 
 std::vector<Text> WithoutRepeats(const std::vector<Text>& values) {
     std::vector<Text> kept;
@@ -81,7 +81,7 @@ bool NativeHostRegistration::IsChromeExtensionId(TextView id) noexcept {
 Text NativeHostRegistration::BuildChromiumManifest(TextView hostPath, const std::vector<Text>& chromiumExtensionIds) {
     for (const Text& id : chromiumExtensionIds) {
         if (!IsChromeExtensionId(id)) {
-            throw ArgumentException("'" + Core::Protocol::Utf8FromUtf16(id) +
+            throw ArgumentException("'" + Core::Base::Utf8FromUtf16(id) +
                                         "' is not a Chrome/Edge extension id (32 letters a-p).",
                                     "chromiumExtensionIds");
         }

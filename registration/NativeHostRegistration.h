@@ -8,7 +8,7 @@ namespace Korvane::Pallox::Registration {
 
 // The side-effect-free core of browser registration: the two host manifests and the plan of files and
 // per-user registry keys that makes the browsers of one platform find them. Argument errors are
-// Core::Protocol::ArgumentException with the offending parameter's name.
+// Core::Base::ArgumentException with the offending parameter's name.
 class NativeHostRegistration {
 public:
     static constexpr TextView HostName = u"pt.korvane.pallox";

@@ -1,4 +1,4 @@
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "registration/NativeHostRegistration.h"
 
 #include <functional>
@@ -7,7 +7,7 @@
 namespace Korvane::Pallox::Registration {
 namespace {
 
-using Core::Protocol::ArgumentException;
+using Core::Base::ArgumentException;
 
 constexpr const char16_t* IdA = u"abcdefghijklmnopabcdefghijklmnop";
 constexpr const char16_t* IdB = u"ppppppppppppppppaaaaaaaaaaaaaaaa";

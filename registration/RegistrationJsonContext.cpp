@@ -43,7 +43,7 @@ public:
         json_ += LineEnd;
         json_ += '}';
         // The escaping leaves only printable ASCII.
-        return Core::Protocol::Utf16FromUtf8(json_);
+        return Core::Base::Utf16FromUtf8(json_);
     }
 
 private:

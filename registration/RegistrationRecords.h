@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <vector>
 
 namespace Korvane::Pallox::Registration {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 // Which file layout a registration plan uses. Any value other than Windows and MacOS selects Linux.
 enum class HostPlatform { Windows = 0, MacOS = 1, Linux = 2 };

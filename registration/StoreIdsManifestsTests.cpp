@@ -1,5 +1,5 @@
-#include "app/cli/BuildMetadata.h"
-#include "app/cli/testing/StringTextWriter.h"
+#include "cli/BuildMetadata.h"
+#include "cli/testing/StringTextWriter.h"
 #include "registration/CliCommands.h"
 
 #include <array>

@@ -38,13 +38,13 @@ bool IsPathByte(unsigned char byte) noexcept {
 
 } // namespace
 
-std::string ResolveRequestPath(const BaseAddress& base, Core::Protocol::TextView path) {
+std::string ResolveRequestPath(const BaseAddress& base, Core::Base::TextView path) {
     std::string merged;
     if (path.starts_with(u'/')) {
-        merged = Core::Protocol::Utf8FromUtf16(path);
+        merged = Core::Base::Utf8FromUtf16(path);
     } else {
-        const std::string basePath = Core::Protocol::Utf8FromUtf16(base.Path.empty() ? u"/" : base.Path);
-        merged = basePath.substr(0, basePath.rfind('/') + 1) + Core::Protocol::Utf8FromUtf16(path);
+        const std::string basePath = Core::Base::Utf8FromUtf16(base.Path.empty() ? u"/" : base.Path);
+        merged = basePath.substr(0, basePath.rfind('/') + 1) + Core::Base::Utf8FromUtf16(path);
     }
     return PercentEncode(RemoveDotSegments(merged), IsPathByte);
 }

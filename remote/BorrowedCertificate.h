@@ -13,13 +13,13 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> RawData() const noexcept override { return owned_.RawData(); }
     [[nodiscard]] std::array<std::uint8_t, 32> Sha256Thumbprint() const override { return owned_.Sha256Thumbprint(); }
     [[nodiscard]] std::array<std::uint8_t, 20> Sha1Thumbprint() const override { return owned_.Sha1Thumbprint(); }
-    [[nodiscard]] Core::Protocol::Text SimpleName(Core::Certificates::CertificateName name) const override {
+    [[nodiscard]] Core::Base::Text SimpleName(Core::Certificates::CertificateName name) const override {
         return owned_.SimpleName(name);
     }
-    [[nodiscard]] Core::Protocol::Text DistinguishedName(Core::Certificates::CertificateName name) const override {
+    [[nodiscard]] Core::Base::Text DistinguishedName(Core::Certificates::CertificateName name) const override {
         return owned_.DistinguishedName(name);
     }
-    [[nodiscard]] Core::Protocol::Text SubjectEmailName() const override { return owned_.SubjectEmailName(); }
+    [[nodiscard]] Core::Base::Text SubjectEmailName() const override { return owned_.SubjectEmailName(); }
     [[nodiscard]] Core::Certificates::CertificateValidity Validity() const override { return owned_.Validity(); }
     [[nodiscard]] std::optional<std::uint8_t> KeyUsageBits() const override { return owned_.KeyUsageBits(); }
     [[nodiscard]] bool HasAssociatedPrivateKey() const override { return owned_.HasAssociatedPrivateKey(); }

@@ -18,7 +18,7 @@ bool IsNumberWhiteSpace(char16_t c) noexcept {
 
 } // namespace
 
-std::optional<std::int64_t> ParseDocumentNumber(Core::Protocol::TextView text) noexcept {
+std::optional<std::int64_t> ParseDocumentNumber(Core::Base::TextView text) noexcept {
     if (text.empty()) {
         return std::nullopt;
     }
@@ -37,7 +37,7 @@ std::optional<std::int64_t> ParseDocumentNumber(Core::Protocol::TextView text) n
     return static_cast<std::int64_t>(value);
 }
 
-std::int32_t ParseInt32(Core::Protocol::TextView text) {
+std::int32_t ParseInt32(Core::Base::TextView text) {
     while (!text.empty() && IsNumberWhiteSpace(text.front())) {
         text.remove_prefix(1);
     }

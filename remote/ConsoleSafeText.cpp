@@ -1,16 +1,16 @@
 #include "remote/ConsoleSafeText.h"
 
-#include "core/protocol/LossyUtf8.h"
-#include "core/protocol/TextSafety.h"
+#include "core/base/LossyUtf8.h"
+#include "core/base/TextSafety.h"
 
 namespace Korvane::Pallox::Remote {
 
-Core::Protocol::Text ConsoleSafe(Core::Protocol::TextView serverText) {
-    return Core::Protocol::TextSafety::Sanitize(serverText);
+Core::Base::Text ConsoleSafe(Core::Base::TextView serverText) {
+    return Core::Base::TextSafety::Sanitize(serverText);
 }
 
 std::string ConsoleSafeUtf8(std::string_view serverText) {
-    return Core::Protocol::Utf8FromUtf16(ConsoleSafe(Core::Protocol::DecodeUtf8Lossy(serverText)));
+    return Core::Base::Utf8FromUtf16(ConsoleSafe(Core::Base::DecodeUtf8Lossy(serverText)));
 }
 
 } // namespace Korvane::Pallox::Remote

@@ -1,12 +1,12 @@
 #include "remote/Environment.h"
 
-#include "core/protocol/LossyUtf8.h"
+#include "core/base/LossyUtf8.h"
 
 #include <cstdlib>
 
 namespace Korvane::Pallox::Remote {
 
-std::optional<Core::Protocol::Text> EnvironmentVariable(const Core::Protocol::Text& name) {
+std::optional<Core::Base::Text> EnvironmentVariable(const Core::Base::Text& name) {
 #ifdef _WIN32
     // The wide environment keeps every character of a path; the narrow one is in the ANSI code page.
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
@@ -14,13 +14,13 @@ std::optional<Core::Protocol::Text> EnvironmentVariable(const Core::Protocol::Te
     if (value == nullptr) {
         return std::nullopt;
     }
-    return Core::Protocol::Text(reinterpret_cast<const char16_t*>(value));
+    return Core::Base::Text(reinterpret_cast<const char16_t*>(value));
 #else
-    const char* value = std::getenv(Core::Protocol::Utf8FromUtf16(name).c_str());
+    const char* value = std::getenv(Core::Base::Utf8FromUtf16(name).c_str());
     if (value == nullptr) {
         return std::nullopt;
     }
-    return Core::Protocol::DecodeUtf8Lossy(value);
+    return Core::Base::DecodeUtf8Lossy(value);
 #endif
 }
 

@@ -10,8 +10,8 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 bool IsBlankOrControl(char16_t c) noexcept {
     return c <= u' ' || c == 0x7F;
@@ -93,7 +93,7 @@ void ParseHostAndPort(TextView hostPort, HttpUri& uri) {
         if (!std::all_of(host.begin(), host.end(), IsHostChar)) {
             Refuse("the host holds a character a host cannot have.");
         }
-        uri.Host = Core::Protocol::Utf16FromUtf8(AsciiHostName(host));
+        uri.Host = Core::Base::Utf16FromUtf8(AsciiHostName(host));
     }
     if (uri.Host.empty()) {
         Refuse("the host is empty.");
@@ -140,7 +140,7 @@ HttpUri HttpUri::Parse(TextView text) {
 Text HttpUri::AuthorityText() const {
     Text text = Scheme + u"://" + Host;
     if (!HasDefaultPort()) {
-        text += u':' + Core::Protocol::Utf16FromUtf8(std::to_string(Port));
+        text += u':' + Core::Base::Utf16FromUtf8(std::to_string(Port));
     }
     return text;
 }

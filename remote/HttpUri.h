@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 #include "remote/BaseAddress.h"
 
 #include <cstdint>
@@ -11,27 +11,27 @@ namespace Korvane::Pallox::Remote {
 // An absolute http or https URI taken apart. The scheme and host are lower-case and the host is in its
 // ASCII form.
 struct HttpUri {
-    Core::Protocol::Text Scheme;
+    Core::Base::Text Scheme;
     // A secret when present: it is kept apart so that nothing shows or sends it.
-    std::optional<Core::Protocol::Text> UserInfo;
-    Core::Protocol::Text Host;
+    std::optional<Core::Base::Text> UserInfo;
+    Core::Base::Text Host;
     std::uint16_t Port = 443;
     // The path as written, possibly empty.
-    Core::Protocol::Text Path;
+    Core::Base::Text Path;
     // After "?" and before "#"; none without a "?".
-    std::optional<Core::Protocol::Text> Query;
+    std::optional<Core::Base::Text> Query;
 
     // Leading and trailing blanks and control characters are dropped. Anything but a scheme of http or
     // https (any case), "//", a non-empty host and a port up to 65535 is a UriFormatException.
-    [[nodiscard]] static HttpUri Parse(Core::Protocol::TextView text);
+    [[nodiscard]] static HttpUri Parse(Core::Base::TextView text);
 
     [[nodiscard]] bool HasDefaultPort() const noexcept { return Port == (Scheme == u"https" ? 443 : 80); }
 
     // Scheme, "://", host and a port other than the scheme's default: what the server line and the
     // confirmation show as the origin. The user information is left out.
-    [[nodiscard]] Core::Protocol::Text AuthorityText() const;
+    [[nodiscard]] Core::Base::Text AuthorityText() const;
     // The same with the user information before the host, as a base address text to be parsed again.
-    [[nodiscard]] Core::Protocol::Text SchemeAndAuthority() const;
+    [[nodiscard]] Core::Base::Text SchemeAndAuthority() const;
 
     [[nodiscard]] BaseAddress ToBaseAddress() const;
 };

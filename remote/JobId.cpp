@@ -6,7 +6,7 @@
 
 namespace Korvane::Pallox::Remote {
 
-Core::Protocol::Text NewJobId() {
+Core::Base::Text NewJobId() {
     std::random_device source;
     std::array<std::uint8_t, 16> bytes{};
     for (std::size_t i = 0; i < bytes.size(); i += 4) {
@@ -18,7 +18,7 @@ Core::Protocol::Text NewJobId() {
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0FU) | 0x40U);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3FU) | 0x80U);
     constexpr std::u16string_view HexDigits = u"0123456789abcdef";
-    Core::Protocol::Text id;
+    Core::Base::Text id;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) {
             id += u'-';

@@ -1,6 +1,6 @@
 #include "remote/JsonNode.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ JsonNode JsonNode::Boolean(bool value) {
 
 JsonNode JsonNode::Number(std::string_view token) {
     if (!IsJsonNumberToken(token)) {
-        throw Core::Protocol::ArgumentException("The text is not a JSON number.", "token");
+        throw Core::Base::ArgumentException("The text is not a JSON number.", "token");
     }
     JsonNode node;
     node.kind_ = Kind::Number;
@@ -72,7 +72,7 @@ JsonNode JsonNode::Integer(std::int64_t value) {
     return Number(std::to_string(value));
 }
 
-JsonNode JsonNode::String(Core::Protocol::Text value) {
+JsonNode JsonNode::String(Core::Base::Text value) {
     JsonNode node;
     node.kind_ = Kind::String;
     node.string_ = std::move(value);
@@ -88,14 +88,14 @@ JsonNode JsonNode::Array(std::vector<JsonNode> elements) {
 
 JsonNode JsonNode::Object(std::vector<Member> members) {
     // Sorted views find a repeated name in n log n, so a huge answer cannot make this quadratic.
-    std::vector<Core::Protocol::TextView> names;
+    std::vector<Core::Base::TextView> names;
     names.reserve(members.size());
     for (const auto& member : members) {
         names.emplace_back(member.first);
     }
     std::sort(names.begin(), names.end());
     if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
-        throw Core::Protocol::ArgumentException("A member name appears twice.", "members");
+        throw Core::Base::ArgumentException("A member name appears twice.", "members");
     }
     JsonNode node;
     node.kind_ = Kind::Object;
@@ -107,7 +107,7 @@ bool JsonNode::IsValue() const noexcept {
     return kind_ == Kind::Boolean || kind_ == Kind::Number || kind_ == Kind::String;
 }
 
-const JsonNode* JsonNode::Find(Core::Protocol::TextView name) const noexcept {
+const JsonNode* JsonNode::Find(Core::Base::TextView name) const noexcept {
     const auto found =
         std::find_if(members_.begin(), members_.end(), [name](const Member& member) { return member.first == name; });
     return found == members_.end() ? nullptr : &found->second;
@@ -115,17 +115,17 @@ const JsonNode* JsonNode::Find(Core::Protocol::TextView name) const noexcept {
 
 void JsonNode::Append(JsonNode element) {
     if (kind_ != Kind::Array) {
-        throw Core::Protocol::ArgumentException("Only an array takes elements.", "this");
+        throw Core::Base::ArgumentException("Only an array takes elements.", "this");
     }
     elements_.push_back(std::move(element));
 }
 
-void JsonNode::Add(Core::Protocol::Text name, JsonNode value) {
+void JsonNode::Add(Core::Base::Text name, JsonNode value) {
     if (kind_ != Kind::Object) {
-        throw Core::Protocol::ArgumentException("Only an object takes members.", "this");
+        throw Core::Base::ArgumentException("Only an object takes members.", "this");
     }
     if (Find(name) != nullptr) {
-        throw Core::Protocol::ArgumentException("A member name appears twice.", "name");
+        throw Core::Base::ArgumentException("A member name appears twice.", "name");
     }
     members_.emplace_back(std::move(name), std::move(value));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +16,7 @@ namespace Korvane::Pallox::Remote {
 class JsonNode {
 public:
     enum class Kind { Null, Boolean, Number, String, Array, Object };
-    using Member = std::pair<Core::Protocol::Text, JsonNode>;
+    using Member = std::pair<Core::Base::Text, JsonNode>;
 
     JsonNode() = default;
 
@@ -25,7 +25,7 @@ public:
     // A JSON number token as written; anything else is an ArgumentException naming "token".
     [[nodiscard]] static JsonNode Number(std::string_view token);
     [[nodiscard]] static JsonNode Integer(std::int64_t value);
-    [[nodiscard]] static JsonNode String(Core::Protocol::Text value);
+    [[nodiscard]] static JsonNode String(Core::Base::Text value);
     [[nodiscard]] static JsonNode Array(std::vector<JsonNode> elements = {});
     // Members keep their order; a name given twice is an ArgumentException naming "members".
     [[nodiscard]] static JsonNode Object(std::vector<Member> members = {});
@@ -40,17 +40,17 @@ public:
     // Each accessor is meaningful for its own kind only and gives the empty value otherwise.
     [[nodiscard]] bool BooleanValue() const noexcept { return boolean_; }
     [[nodiscard]] const std::string& NumberToken() const noexcept { return scalar_; }
-    [[nodiscard]] const Core::Protocol::Text& StringValue() const noexcept { return string_; }
+    [[nodiscard]] const Core::Base::Text& StringValue() const noexcept { return string_; }
     [[nodiscard]] const std::vector<JsonNode>& Elements() const noexcept { return elements_; }
     [[nodiscard]] const std::vector<Member>& Members() const noexcept { return members_; }
 
     // The member with exactly this name, or null when there is none or this is no object.
-    [[nodiscard]] const JsonNode* Find(Core::Protocol::TextView name) const noexcept;
+    [[nodiscard]] const JsonNode* Find(Core::Base::TextView name) const noexcept;
 
     // Appends to an array; an ArgumentException naming "this" for any other kind.
     void Append(JsonNode element);
     // Appends a member to an object; an ArgumentException for any other kind or a name already present.
-    void Add(Core::Protocol::Text name, JsonNode value);
+    void Add(Core::Base::Text name, JsonNode value);
 
     friend bool operator==(const JsonNode&, const JsonNode&) = default;
 
@@ -58,7 +58,7 @@ private:
     Kind kind_ = Kind::Null;
     bool boolean_ = false;
     std::string scalar_;
-    Core::Protocol::Text string_;
+    Core::Base::Text string_;
     std::vector<JsonNode> elements_;
     std::vector<Member> members_;
 };

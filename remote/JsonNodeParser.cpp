@@ -1,6 +1,6 @@
 #include "remote/JsonNodeParser.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 
 #include <string>
 #include <vector>
@@ -9,8 +9,8 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 // Raised inside the parser only; ParseJsonNode turns it into none.
 struct NotJson {};
@@ -127,7 +127,7 @@ private:
         }
         try {
             return JsonNode::Object(std::move(members));
-        } catch (const Core::Protocol::ArgumentException&) {
+        } catch (const Core::Base::ArgumentException&) {
             throw NotJson{};
         }
     }

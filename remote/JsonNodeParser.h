@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 #include "remote/JsonNode.h"
 
 #include <cstddef>
@@ -26,6 +26,6 @@ public:
 // an object names a member twice, since a repeated name leaves its value ambiguous. Strings keep their
 // UTF-16 code units as escaped, numbers their tokens. Raises JsonTooLargeException as soon as the text
 // has given more than MaxJsonValues values (objects, arrays and every element and member value count).
-[[nodiscard]] std::optional<JsonNode> ParseJsonNode(Core::Protocol::TextView text);
+[[nodiscard]] std::optional<JsonNode> ParseJsonNode(Core::Base::TextView text);
 
 } // namespace Korvane::Pallox::Remote

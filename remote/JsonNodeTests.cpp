@@ -1,4 +1,4 @@
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "remote/JsonNode.h"
 #include "remote/JsonNodeParser.h"
 #include "remote/JsonNodeWriter.h"
@@ -10,7 +10,7 @@
 namespace Korvane::Pallox::Remote {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 std::optional<JsonNode> Parse(const std::string& ascii) {
     return ParseJsonNode(Text(ascii.begin(), ascii.end()));
@@ -114,10 +114,10 @@ TEST(JsonNodeTest, CopiesAreDeepAndBuiltTreesRefuseWhatJsonCannotSay) {
     EXPECT_EQ(ToCompactJson(original), R"({"list":[1.50]})");
     EXPECT_EQ(ToCompactJson(copy), R"({"list":[1.50],"extra":true})");
 
-    EXPECT_THROW((void)JsonNode::Number("1.5.0"), Core::Protocol::ArgumentException);
-    EXPECT_THROW((void)JsonNode::Object({{u"a", {}}, {u"a", {}}}), Core::Protocol::ArgumentException);
-    EXPECT_THROW(copy.Add(u"extra", {}), Core::Protocol::ArgumentException);
-    EXPECT_THROW(copy.Append({}), Core::Protocol::ArgumentException);
+    EXPECT_THROW((void)JsonNode::Number("1.5.0"), Core::Base::ArgumentException);
+    EXPECT_THROW((void)JsonNode::Object({{u"a", {}}, {u"a", {}}}), Core::Base::ArgumentException);
+    EXPECT_THROW(copy.Add(u"extra", {}), Core::Base::ArgumentException);
+    EXPECT_THROW(copy.Append({}), Core::Base::ArgumentException);
     EXPECT_EQ(ToCompactJson(JsonNode::Integer(-9223372036854775807 - 1)), "-9223372036854775808");
 }
 

@@ -4,8 +4,8 @@
 
 namespace Korvane::Pallox::Remote {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 std::optional<Text> LinkQueryValue(TextView query, TextView name) {
     std::optional<Text> value;
@@ -16,7 +16,7 @@ std::optional<Text> LinkQueryValue(TextView query, TextView name) {
         if (!pair.empty()) {
             const auto equals = pair.find(u'=');
             const Text pairName = PercentDecodeUtf8(pair.substr(0, equals), true);
-            if (Core::Protocol::EqualsIgnoringAsciiCase(pairName, name)) {
+            if (Core::Base::EqualsIgnoringAsciiCase(pairName, name)) {
                 const Text pairValue =
                     equals == TextView::npos ? Text() : PercentDecodeUtf8(pair.substr(equals + 1), true);
                 value = value ? *value + u',' + pairValue : pairValue;

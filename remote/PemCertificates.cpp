@@ -15,7 +15,7 @@ constexpr std::string_view EndLine = "-----END CERTIFICATE-----";
 constexpr std::int32_t BadEncoding = static_cast<std::int32_t>(0x80092002U);
 
 CertificateBytes DecodeBlock(std::string_view base64) {
-    Core::Protocol::Text text;
+    Core::Base::Text text;
     text.reserve(base64.size());
     for (const char c : base64) {
         text += static_cast<char16_t>(static_cast<unsigned char>(c));

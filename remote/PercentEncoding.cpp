@@ -1,6 +1,6 @@
 #include "remote/PercentEncoding.h"
 
-#include "core/protocol/LossyUtf8.h"
+#include "core/base/LossyUtf8.h"
 
 #include <optional>
 
@@ -45,9 +45,9 @@ bool IsUnreservedByte(unsigned char byte) noexcept {
            byte == '-' || byte == '.' || byte == '_' || byte == '~';
 }
 
-Core::Protocol::Text PercentDecodeUtf8(Core::Protocol::TextView text, bool plusAsBlank) {
+Core::Base::Text PercentDecodeUtf8(Core::Base::TextView text, bool plusAsBlank) {
     // Escapes name UTF-8 bytes, so the text is taken as UTF-8 first and the bytes decoded as a whole.
-    const std::string utf8 = Core::Protocol::Utf8FromUtf16(text);
+    const std::string utf8 = Core::Base::Utf8FromUtf16(text);
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -67,7 +67,7 @@ Core::Protocol::Text PercentDecodeUtf8(Core::Protocol::TextView text, bool plusA
         }
         bytes += c;
     }
-    return Core::Protocol::DecodeUtf8Lossy(bytes);
+    return Core::Base::DecodeUtf8Lossy(bytes);
 }
 
 } // namespace Korvane::Pallox::Remote

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <functional>
 #include <string>
@@ -16,6 +16,6 @@ namespace Korvane::Pallox::Remote {
 
 // The text behind "%XX" escapes, the decoded bytes read as UTF-8 (an ill-formed sequence becomes U+FFFD).
 // A "%" not followed by two hexadecimal digits stays as it is; with plusAsBlank, "+" is a blank.
-[[nodiscard]] Core::Protocol::Text PercentDecodeUtf8(Core::Protocol::TextView text, bool plusAsBlank);
+[[nodiscard]] Core::Base::Text PercentDecodeUtf8(Core::Base::TextView text, bool plusAsBlank);
 
 } // namespace Korvane::Pallox::Remote

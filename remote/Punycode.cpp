@@ -31,7 +31,7 @@ std::uint64_t Adapt(std::uint64_t delta, std::uint64_t points, bool first) noexc
     return k + (Base - TMin + 1) * delta / (delta + Skew);
 }
 
-std::vector<char32_t> CodePoints(Core::Protocol::TextView text) {
+std::vector<char32_t> CodePoints(Core::Base::TextView text) {
     std::vector<char32_t> points;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
@@ -98,15 +98,14 @@ std::string EncodeLabel(const std::vector<char32_t>& label) {
 
 } // namespace
 
-std::string AsciiHostName(Core::Protocol::TextView host) {
+std::string AsciiHostName(Core::Base::TextView host) {
     std::string ascii;
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = host.find(u'.', start);
-        const auto label =
-            host.substr(start, dot == Core::Protocol::TextView::npos ? host.size() - start : dot - start);
+        const auto label = host.substr(start, dot == Core::Base::TextView::npos ? host.size() - start : dot - start);
         ascii += EncodeLabel(CodePoints(label));
-        if (dot == Core::Protocol::TextView::npos) {
+        if (dot == Core::Base::TextView::npos) {
             return ascii;
         }
         ascii += '.';

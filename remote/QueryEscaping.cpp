@@ -4,8 +4,8 @@
 
 namespace Korvane::Pallox::Remote {
 
-std::string EscapeDataString(Core::Protocol::TextView text) {
-    return PercentEncode(Core::Protocol::Utf8FromUtf16(text), IsUnreservedByte);
+std::string EscapeDataString(Core::Base::TextView text) {
+    return PercentEncode(Core::Base::Utf8FromUtf16(text), IsUnreservedByte);
 }
 
 std::string QueryString(const QueryPairs& pairs) {

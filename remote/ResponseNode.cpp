@@ -1,7 +1,7 @@
 #include "remote/ResponseNode.h"
 
-#include "core/protocol/LossyUtf8.h"
-#include "core/protocol/UnicodeWhiteSpace.h"
+#include "core/base/LossyUtf8.h"
+#include "core/base/UnicodeWhiteSpace.h"
 #include "remote/JsonNodeParser.h"
 
 namespace Korvane::Pallox::Remote {
@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-Core::Protocol::Text Cut(Core::Protocol::Text text) {
+Core::Base::Text Cut(Core::Base::Text text) {
     if (text.size() <= NonJsonTextKept) {
         return text;
     }
@@ -28,8 +28,8 @@ std::optional<JsonNode> ReadResponseNode(std::string_view body) {
     if (body.starts_with(Utf8ByteOrderMark)) {
         body.remove_prefix(Utf8ByteOrderMark.size());
     }
-    Core::Protocol::Text text = Core::Protocol::DecodeUtf8Lossy(body);
-    if (Core::Protocol::IsOnlyWhiteSpace(text)) {
+    Core::Base::Text text = Core::Base::DecodeUtf8Lossy(body);
+    if (Core::Base::IsOnlyWhiteSpace(text)) {
         return std::nullopt;
     }
     std::optional<JsonNode> node = ParseJsonNode(text);

@@ -1,6 +1,6 @@
 #include "remote/SignApi.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "remote/ConsoleSafeText.h"
 #include "remote/ContentDecoding.h"
@@ -16,8 +16,8 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::Utf8FromUtf16;
+using Core::Base::Text;
+using Core::Base::Utf8FromUtf16;
 
 constexpr std::size_t StatusTextKept = 800;
 
@@ -37,7 +37,7 @@ bool IsHeaderValue(std::string_view value) noexcept {
 HttpHeader CheckedHeader(const Text& name, const Text& value) {
     HttpHeader header{Utf8FromUtf16(name), Utf8FromUtf16(value)};
     if (!IsHeaderName(header.first) || !IsHeaderValue(header.second)) {
-        throw Core::Protocol::ArgumentException("The header '" + header.first + "' cannot be sent.", "headers");
+        throw Core::Base::ArgumentException("The header '" + header.first + "' cannot be sent.", "headers");
     }
     return header;
 }
@@ -98,10 +98,10 @@ const std::vector<HttpHeader>& SignApi::DefaultHeaders() {
 }
 
 SignApi::SignApi(BaseAddress baseAddress, Text signCode, const std::optional<Text>& caFile,
-                 const IHttpTransportFactory& transports, std::shared_ptr<Core::Prompts::TimeProvider> clock)
+                 const IHttpTransportFactory& transports, std::shared_ptr<Core::Base::TimeProvider> clock)
     : baseAddress_(std::move(baseAddress)), signCode_(std::move(signCode)), clock_(std::move(clock)) {
     if (!clock_) {
-        throw Core::Protocol::ArgumentNullException("clock");
+        throw Core::Base::ArgumentNullException("clock");
     }
     HttpTransportSettings settings;
     settings.Address = baseAddress_;
@@ -135,7 +135,7 @@ std::optional<JsonNode> SignApi::CallAsync(HttpMethod method, const Text& path, 
                                            const std::optional<JsonNode>& body, const HeaderPairs& headers,
                                            std::stop_token stop) {
     if (!transport_) {
-        throw Core::Protocol::ObjectDisposedException("SignApi");
+        throw Core::Base::ObjectDisposedException("SignApi");
     }
     const HttpRequest request = BuildRequest(method, path, query, body, headers);
     HttpResponse response = transport_->Send(request, std::move(stop));

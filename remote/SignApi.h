@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/prompts/TimeProvider.h"
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
+#include "core/base/TimeProvider.h"
 #include "remote/BaseAddress.h"
 #include "remote/HttpTransport.h"
 #include "remote/JsonNode.h"
@@ -20,7 +20,7 @@ namespace Korvane::Pallox::Remote {
 
 enum class HttpMethod { Get, Post, Put };
 
-using HeaderPairs = std::vector<std::pair<Core::Protocol::Text, Core::Protocol::Text>>;
+using HeaderPairs = std::vector<std::pair<Core::Base::Text, Core::Base::Text>>;
 
 // The client of the web application's signing API: one transport to one base address, fixed headers,
 // JSON in and out, one request at a time. Its own failures are SignApiException (Portuguese); transport
@@ -38,15 +38,15 @@ public:
 
     // Loads the extra roots (LoadExtraRoots: its errors propagate) and has the factory make the transport
     // for the base address with the 60-second limit. The clock gives the polling deadline and pause.
-    SignApi(BaseAddress baseAddress, Core::Protocol::Text signCode, const std::optional<Core::Protocol::Text>& caFile,
-            const IHttpTransportFactory& transports, std::shared_ptr<Core::Prompts::TimeProvider> clock);
+    SignApi(BaseAddress baseAddress, Core::Base::Text signCode, const std::optional<Core::Base::Text>& caFile,
+            const IHttpTransportFactory& transports, std::shared_ptr<Core::Base::TimeProvider> clock);
     SignApi(const SignApi&) = delete;
     SignApi& operator=(const SignApi&) = delete;
     SignApi(SignApi&&) = delete;
     SignApi& operator=(SignApi&&) = delete;
     ~SignApi() = default;
 
-    [[nodiscard]] const Core::Protocol::Text& SignCode() const noexcept { return signCode_; }
+    [[nodiscard]] const Core::Base::Text& SignCode() const noexcept { return signCode_; }
 
     // Sends one request: path resolved against the base address (a leading "/" replaces its path), the
     // query escaped in order, the body as compact JSON, the extra headers after the default ones (each
@@ -55,7 +55,7 @@ public:
     // SignApiException "<METHOD> <path> -> HTTP <status>: <answer as compact JSON, at most 800 characters>".
     // An answer that does not decode, decodes to more than MaxResponseBytes or holds more than
     // MaxJsonValues values is an HttpRequestException that says which.
-    [[nodiscard]] std::optional<JsonNode> CallAsync(HttpMethod method, const Core::Protocol::Text& path,
+    [[nodiscard]] std::optional<JsonNode> CallAsync(HttpMethod method, const Core::Base::Text& path,
                                                     const QueryPairs& query, const std::optional<JsonNode>& body,
                                                     const HeaderPairs& headers, std::stop_token stop);
 
@@ -63,21 +63,21 @@ public:
     // answer. The deadline (now + timeout) is tested before each request, so a timeout of zero or less
     // sends none; between requests it waits PollInterval. A "failed" status (any case) or the deadline is
     // a SignApiException.
-    [[nodiscard]] JsonNode PollAsync(const Core::Protocol::Text& jobId, const Core::Protocol::Text& expectedStatus,
+    [[nodiscard]] JsonNode PollAsync(const Core::Base::Text& jobId, const Core::Base::Text& expectedStatus,
                                      std::chrono::milliseconds timeout, const std::stop_token& stop);
 
     // The member called name, or else name with its first letter upper-cased (ASCII; the API's names
     // are); null when there is none, when its value is JSON null, or when node is no object.
-    [[nodiscard]] static const JsonNode* Prop(const JsonNode* node, Core::Protocol::TextView name) noexcept;
+    [[nodiscard]] static const JsonNode* Prop(const JsonNode* node, Core::Base::TextView name) noexcept;
     // Prop as text: a string as it is, an integer that fits 64 bits in decimal, true and false as
     // words, any other number as its token; none for a missing member, an object or an array.
-    [[nodiscard]] static std::optional<Core::Protocol::Text> Str(const JsonNode* node, Core::Protocol::TextView name);
+    [[nodiscard]] static std::optional<Core::Base::Text> Str(const JsonNode* node, Core::Base::TextView name);
 
     // The extra trusted roots: the certificates of caFile or, when caFile is none, of the file the
     // environment variable SSL_CERT_FILE names; none when that path is none or empty. A file that cannot
-    // be read is a Core::Protocol::IOException, one that is not PEM a Core::Certificates::CryptographicException.
+    // be read is a Core::Base::IOException, one that is not PEM a Core::Certificates::CryptographicException.
     [[nodiscard]] static std::optional<std::vector<CertificateBytes>>
-    LoadExtraRoots(const std::optional<Core::Protocol::Text>& caFile);
+    LoadExtraRoots(const std::optional<Core::Base::Text>& caFile);
 
     // The headers every request carries first, in order, User-Agent last.
     [[nodiscard]] static const std::vector<HttpHeader>& DefaultHeaders();
@@ -86,13 +86,13 @@ public:
     void Dispose() noexcept;
 
 private:
-    [[nodiscard]] HttpRequest BuildRequest(HttpMethod method, const Core::Protocol::Text& path, const QueryPairs& query,
+    [[nodiscard]] HttpRequest BuildRequest(HttpMethod method, const Core::Base::Text& path, const QueryPairs& query,
                                            const std::optional<JsonNode>& body, const HeaderPairs& headers) const;
     void Pause(const std::stop_token& stop) const;
 
     BaseAddress baseAddress_;
-    Core::Protocol::Text signCode_;
-    std::shared_ptr<Core::Prompts::TimeProvider> clock_;
+    Core::Base::Text signCode_;
+    std::shared_ptr<Core::Base::TimeProvider> clock_;
     std::unique_ptr<IHttpTransport> transport_;
 };
 

@@ -8,7 +8,7 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 std::optional<std::int64_t> AsInt64(const std::string& token) {
     if (token.find_first_of(".eE") != std::string::npos) {
@@ -28,7 +28,7 @@ Text AsciiText(const std::string& ascii) {
 
 } // namespace
 
-const JsonNode* SignApi::Prop(const JsonNode* node, Core::Protocol::TextView name) noexcept {
+const JsonNode* SignApi::Prop(const JsonNode* node, Core::Base::TextView name) noexcept {
     if (node == nullptr || !node->IsObject()) {
         return nullptr;
     }
@@ -41,7 +41,7 @@ const JsonNode* SignApi::Prop(const JsonNode* node, Core::Protocol::TextView nam
     return value == nullptr || value->IsNull() ? nullptr : value;
 }
 
-std::optional<Text> SignApi::Str(const JsonNode* node, Core::Protocol::TextView name) {
+std::optional<Text> SignApi::Str(const JsonNode* node, Core::Base::TextView name) {
     const JsonNode* value = Prop(node, name);
     if (value == nullptr) {
         return std::nullopt;

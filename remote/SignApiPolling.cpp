@@ -1,4 +1,4 @@
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "remote/ConsoleSafeText.h"
 #include "remote/SignApi.h"
 #include "remote/SignApiException.h"
@@ -12,9 +12,9 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
-using Core::Protocol::Utf8FromUtf16;
+using Core::Base::Text;
+using Core::Base::TextView;
+using Core::Base::Utf8FromUtf16;
 
 // A member of the status answer as the failure message shows it.
 std::string TextOr(const std::optional<Text>& text) {
@@ -42,10 +42,10 @@ JsonNode SignApi::PollAsync(const Text& jobId, const Text& expectedStatus, std::
                          {{u"signCode", signCode_}}, std::nullopt, {}, stop);
         const JsonNode* status = last ? &*last : nullptr;
         if (const std::optional<Text> state = Str(status, u"status")) {
-            if (Core::Protocol::EqualsIgnoringAsciiCase(*state, expectedStatus)) {
+            if (Core::Base::EqualsIgnoringAsciiCase(*state, expectedStatus)) {
                 return std::move(*last);
             }
-            if (Core::Protocol::EqualsIgnoringAsciiCase(*state, u"failed")) {
+            if (Core::Base::EqualsIgnoringAsciiCase(*state, u"failed")) {
                 throw SignApiException("o job falhou: error=" + TextOr(Str(status, u"error")) +
                                        " errorCode=" + TextOr(Str(status, u"errorCode")));
             }
@@ -67,7 +67,7 @@ void SignApi::Pause(const std::stop_token& stop) const {
     });
     std::unique_lock lock(mutex);
     if (!changed.wait(lock, stop, [&due] { return due; })) {
-        throw Core::Protocol::OperationCanceledException();
+        throw Core::Base::OperationCanceledException();
     }
 }
 

@@ -1,6 +1,6 @@
+#include "core/base/ArgumentErrors.h"
+#include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/CryptographicException.h"
-#include "core/prompts/testing/ManualTimeProvider.h"
-#include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "remote/HttpRequestException.h"
 #include "remote/JsonNodeParser.h"
@@ -22,7 +22,7 @@
 namespace Korvane::Pallox::Remote {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 using Testing::FakeHttpTransportFactory;
 using Testing::ScopedEnvironmentVariable;
 using namespace std::chrono_literals;
@@ -32,11 +32,11 @@ BaseAddress Base() {
 }
 
 std::string Utf8(const Text& text) {
-    return Core::Protocol::Utf8FromUtf16(text);
+    return Core::Base::Utf8FromUtf16(text);
 }
 
 JsonNode Json(const std::string& text) {
-    return ParseJsonNode(Core::Protocol::Utf16FromUtf8(text)).value();
+    return ParseJsonNode(Core::Base::Utf16FromUtf8(text)).value();
 }
 
 std::string BodyText(const HttpRequest& request) {
@@ -45,7 +45,7 @@ std::string BodyText(const HttpRequest& request) {
 
 class SignApiTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Core::Prompts::ManualTimeProvider> clock_ = std::make_shared<Core::Prompts::ManualTimeProvider>();
+    std::shared_ptr<Core::Base::ManualTimeProvider> clock_ = std::make_shared<Core::Base::ManualTimeProvider>();
     FakeHttpTransportFactory transports_;
     ScopedEnvironmentVariable noExtraRoots_{"SSL_CERT_FILE", std::nullopt};
     SignApi api_{Base(), u"c0de/ç", std::nullopt, transports_, clock_};
@@ -89,7 +89,7 @@ TEST_F(SignApiTest, HeadersThatCannotBeSentAreRefusedBeforeAnythingIsSent) {
     for (const HeaderPairs& headers : {HeaderPairs{{u"Bad Name", u"v"}}, HeaderPairs{{u"", u"v"}},
                                        HeaderPairs{{u"X-Ok", u"a\r\nX-Injected: 1"}}, HeaderPairs{{u"Nome:", u"v"}}}) {
         EXPECT_THROW((void)api_.CallAsync(HttpMethod::Get, u"/x", {}, std::nullopt, headers, {}),
-                     Core::Protocol::ArgumentException);
+                     Core::Base::ArgumentException);
     }
     EXPECT_TRUE(transports_.Exchange->Sent().empty());
 }
@@ -231,7 +231,7 @@ TEST_F(SignApiTest, DisposeReleasesTheTransport) {
     api_.Dispose();
     api_.Dispose();
     EXPECT_THROW((void)api_.CallAsync(HttpMethod::Get, u"/x", {}, std::nullopt, {}, {}),
-                 Core::Protocol::ObjectDisposedException);
+                 Core::Base::ObjectDisposedException);
 }
 
 TEST(SignApiReadingTest, PropFindsCamelCaseThenPascalCase) {
@@ -382,7 +382,7 @@ TEST_F(SignApiPollTest, AStopEndsThePause) {
     auto poll = StartPoll(u"Completed", 180s, stop.get_token());
     clock_->WaitForPendingTimers(1);
     stop.request_stop();
-    EXPECT_THROW((void)poll.get(), Core::Protocol::OperationCanceledException);
+    EXPECT_THROW((void)poll.get(), Core::Base::OperationCanceledException);
     EXPECT_EQ(transports_.Exchange->Sent().size(), 1U);
 }
 
@@ -425,12 +425,12 @@ TEST_F(ExtraRootsTest, WithoutCaFileAndVariableThereAreNoExtraRoots) {
 TEST_F(ExtraRootsTest, AFileThatCannotBeReadOrIsNotPemFailsTheConstructor) {
     const ScopedEnvironmentVariable environment("SSL_CERT_FILE", std::nullopt);
     FakeHttpTransportFactory transports;
-    const auto clock = std::make_shared<Core::Prompts::ManualTimeProvider>();
+    const auto clock = std::make_shared<Core::Base::ManualTimeProvider>();
     const auto construct = [&](const std::string& path) {
         SignApi api(Base(), u"c", TextOf(path), transports, clock);
     };
-    EXPECT_THROW(construct((folder_ / "missing.pem").string()), Core::Protocol::IOException);
-    EXPECT_THROW(construct(folder_.string()), Core::Protocol::IOException);
+    EXPECT_THROW(construct((folder_ / "missing.pem").string()), Core::Base::IOException);
+    EXPECT_THROW(construct(folder_.string()), Core::Base::IOException);
     EXPECT_THROW(construct(Write("bad.pem", "-----BEGIN CERTIFICATE-----\n@@@\n-----END CERTIFICATE-----\n")),
                  Core::Certificates::CryptographicException);
     EXPECT_THROW(construct(Write("open.pem", "-----BEGIN CERTIFICATE-----\nAQID\n")),

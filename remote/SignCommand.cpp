@@ -1,8 +1,8 @@
 #include "remote/SignCommand.h"
 
-#include "app/cli/CliCertificate.h"
-#include "app/cli/CliUsageException.h"
-#include "app/cli/PathText.h"
+#include "cli/CliCertificate.h"
+#include "cli/CliUsageException.h"
+#include "cli/PathText.h"
 #include "core/certificates/CertificateFilter.h"
 #include "core/host/OriginPolicy.h"
 #include "core/signing/Base64Encoder.h"
@@ -17,9 +17,9 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
+using Core::Base::Text;
 using Core::Certificates::CertificateFilter;
 using Core::Certificates::CertificateRejection;
-using Core::Protocol::Text;
 
 std::string RejectionName(CertificateRejection rejection) {
     switch (rejection) {
@@ -103,9 +103,8 @@ int SignCommand::RunAsync(const std::vector<Text>& args, Cli::ITextWriter& out, 
     }
     std::vector<Text> emails = CertificateEmails(leaf);
     out.WriteLine(u"certificado: " + CertificateFilter::SubjectDisplayName(&leaf) + u" | emails=" +
-                  JoinedOrDash(emails) + u" | cadeia=" +
-                  Core::Protocol::Utf16FromUtf8(std::to_string(chainTexts.size())) + u" cert(s)" +
-                  (options.FullChain ? u"" : u" (só a folha)"));
+                  JoinedOrDash(emails) + u" | cadeia=" + Core::Base::Utf16FromUtf8(std::to_string(chainTexts.size())) +
+                  u" cert(s)" + (options.FullChain ? u"" : u" (só a folha)"));
 
     Text baseText = options.BaseAddressText;
     while (baseText.ends_with(u'/')) {
@@ -114,7 +113,7 @@ int SignCommand::RunAsync(const std::vector<Text>& args, Cli::ITextWriter& out, 
     const HttpUri baseAddress = HttpUri::Parse(baseText);
     const Text authority = baseAddress.AuthorityText();
     out.WriteLine(u"servidor:    " + authority + u"  documento " +
-                  Core::Protocol::Utf16FromUtf8(std::to_string(options.DocumentNumber)));
+                  Core::Base::Utf16FromUtf8(std::to_string(options.DocumentNumber)));
 
     SignApi api(baseAddress.ToBaseAddress(), options.SignCode, options.CaFile, services.Transports, services.Clock);
     SignFlow(SignFlowContext{out, services.Console, api, signer, options, std::move(chainTexts), std::move(emails),

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/cli/ICliCertificatePlatform.h"
-#include "app/cli/IConsole.h"
-#include "app/cli/ITextWriter.h"
+#include "cli/ICliCertificatePlatform.h"
+#include "cli/IConsole.h"
+#include "cli/ITextWriter.h"
+#include "core/base/Text.h"
+#include "core/base/TimeProvider.h"
 #include "core/certificates/ICertificate.h"
-#include "core/prompts/TimeProvider.h"
-#include "core/protocol/Text.h"
 #include "remote/HttpTransport.h"
 #include "remote/JsonNode.h"
 #include "remote/SignOptions.h"
@@ -23,7 +23,7 @@ struct SignCommandServices {
     Cli::ICliCertificatePlatform& Certificates;
     Cli::IConsole& Console;
     const IHttpTransportFactory& Transports;
-    std::shared_ptr<Core::Prompts::TimeProvider> Clock;
+    std::shared_ptr<Core::Base::TimeProvider> Clock;
     SignOptions::EnvironmentLookup Environment;
 };
 
@@ -34,18 +34,18 @@ public:
     // The options, the certificate and its acceptance, the two set-up lines, the API client and the
     // seven steps. Returns 0; every failure is raised to the dispatcher. The client is released before
     // the certificate, whatever the end.
-    static int RunAsync(const std::vector<Core::Protocol::Text>& args, Cli::ITextWriter& out, std::stop_token stop,
+    static int RunAsync(const std::vector<Core::Base::Text>& args, Cli::ITextWriter& out, std::stop_token stop,
                         const SignCommandServices& services);
 
     // The subject's e-mail name, as a list of none or one.
-    [[nodiscard]] static std::vector<Core::Protocol::Text>
+    [[nodiscard]] static std::vector<Core::Base::Text>
     CertificateEmails(const Core::Certificates::ICertificate& certificate);
 
     // A deep copy of the value, numbers as written; none for none.
     [[nodiscard]] static std::optional<JsonNode> CloneNode(const JsonNode* node);
 
     // The address used when neither the option nor the environment gives one: the development server.
-    [[nodiscard]] static Core::Protocol::Text DefaultBaseAddress();
+    [[nodiscard]] static Core::Base::Text DefaultBaseAddress();
 };
 
 } // namespace Korvane::Pallox::Remote

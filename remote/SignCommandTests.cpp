@@ -1,11 +1,11 @@
-#include "app/cli/CliUsageException.h"
-#include "app/cli/testing/FakeCliCertificatePlatform.h"
-#include "app/cli/testing/StringTextWriter.h"
+#include "cli/CliUsageException.h"
+#include "cli/testing/FakeCliCertificatePlatform.h"
+#include "cli/testing/StringTextWriter.h"
+#include "core/base/PalloxException.h"
+#include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/testing/FakeCertificate.h"
 #include "core/certificates/testing/TestCertificates.h"
 #include "core/prompts/PromptTexts.h"
-#include "core/prompts/testing/ManualTimeProvider.h"
-#include "core/protocol/PalloxException.h"
 #include "core/signing/Base64Encoder.h"
 #include "remote/HttpUri.h"
 #include "remote/JsonNodeParser.h"
@@ -25,12 +25,12 @@
 namespace Korvane::Pallox::Remote {
 namespace {
 
+using Core::Base::Text;
+using Core::Base::Utf16FromUtf8;
+using Core::Base::Utf8FromUtf16;
 using Core::Certificates::Testing::FakeCertificate;
 using Core::Certificates::Testing::FakeCertificateData;
 using Core::Certificates::Testing::FakeKeyBehaviour;
-using Core::Protocol::Text;
-using Core::Protocol::Utf16FromUtf8;
-using Core::Protocol::Utf8FromUtf16;
 using namespace std::chrono_literals;
 
 const auto Now = std::chrono::sys_days{std::chrono::year{2026} / 6 / 1};
@@ -102,8 +102,8 @@ protected:
     SignerData signer_;
     Cli::Testing::FakeCliCertificatePlatform platform_{Core::Certificates::Testing::PlatformPkcs12()};
     Testing::FakeHttpTransportFactory transports_;
-    std::shared_ptr<Core::Prompts::ManualTimeProvider> clock_ =
-        std::make_shared<Core::Prompts::ManualTimeProvider>(std::chrono::system_clock::time_point(Now));
+    std::shared_ptr<Core::Base::ManualTimeProvider> clock_ =
+        std::make_shared<Core::Base::ManualTimeProvider>(std::chrono::system_clock::time_point(Now));
     std::map<Text, Text> environment_;
     Testing::ScopedEnvironmentVariable noExtraRoots_{"SSL_CERT_FILE", std::nullopt};
     std::unique_ptr<Cli::Testing::StringTextWriter> out_ = std::make_unique<Cli::Testing::StringTextWriter>();
@@ -510,7 +510,7 @@ TEST_F(SignCommandTest, TheCoreDecidesOnIdsDeclinesAndLanguage) {
     try {
         (void)Run(StoreArgs({u"--yes"}));
         ADD_FAILURE() << "accepted a hash without an id";
-    } catch (const Core::Protocol::PalloxException& refusal) {
+    } catch (const Core::Base::PalloxException& refusal) {
         EXPECT_EQ(refusal.Code(), "ERR_INVALID_ARGUMENT");
     }
 
@@ -522,7 +522,7 @@ TEST_F(SignCommandTest, TheCoreDecidesOnIdsDeclinesAndLanguage) {
     transports_.Exchange->AnswerJson(
         200, AwaitingAnswer(R"([{"uniqueId":"a","digestInfoBase64":")" + DigestInfoBase64(4) + R"("}])", ""));
     platform_.ScriptedInput.Lines.emplace_back(u"n");
-    EXPECT_THROW((void)Run(StoreArgs({u"--lang", u"EN"})), Core::Protocol::PalloxException);
+    EXPECT_THROW((void)Run(StoreArgs({u"--lang", u"EN"})), Core::Base::PalloxException);
     EXPECT_EQ(Sent().size(), 3U);
     const std::string written = Written();
     EXPECT_NE(written.find("    1 DigestInfo; signatureName=\r\n"), std::string::npos);

@@ -1,9 +1,9 @@
 #include "remote/SignFlow.h"
 
-#include "app/cli/ConsolePrompts.h"
+#include "cli/ConsolePrompts.h"
+#include "core/base/TextSafety.h"
 #include "core/certificates/SessionCertificate.h"
 #include "core/protocol/PalloxProtocol.h"
-#include "core/protocol/TextSafety.h"
 #include "core/signing/Base64Decoder.h"
 #include "core/signing/Base64Encoder.h"
 #include "core/signing/HashSigning.h"
@@ -24,10 +24,10 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
-using Core::Protocol::Utf16FromUtf8;
-using Core::Protocol::Utf8FromUtf16;
+using Core::Base::Text;
+using Core::Base::TextView;
+using Core::Base::Utf16FromUtf8;
+using Core::Base::Utf8FromUtf16;
 
 Text Decimal(std::int64_t value) {
     return Utf16FromUtf8(std::to_string(value));
@@ -112,7 +112,7 @@ bool SignFlow::ReadInvitation() {
                   Decimal(static_cast<std::int64_t>(zones_.size())));
     const auto& emails = context_.CertificateEmails;
     if (!emails.empty() && email && std::none_of(emails.begin(), emails.end(), [&](const Text& certificateEmail) {
-            return Core::Protocol::EqualsIgnoringAsciiCase(certificateEmail, *email);
+            return Core::Base::EqualsIgnoringAsciiCase(certificateEmail, *email);
         })) {
         out.WriteLine(u"    AVISO: o email do certificado não é o do destinatário — o servidor vai recusar "
                       u"(EmailMismatch).");
@@ -155,7 +155,7 @@ void SignFlow::TakeDigestInfos() {
 
 void SignFlow::ConfirmAndSign() {
     context_.Output.WriteLine(u"[4] confirmar e assinar (RSA PKCS#1 v1.5 sobre o hash SHA-256)");
-    const Text label = Core::Protocol::TextSafety::Sanitize(documentName_);
+    const Text label = Core::Base::TextSafety::Sanitize(documentName_);
     std::vector<std::optional<Text>> documents;
     for (std::size_t i = 0; i < hashes_.size(); ++i) {
         documents.emplace_back(hashes_.size() == 1 ? label

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/cli/CliCertificate.h"
-#include "app/cli/IConsole.h"
-#include "app/cli/ITextWriter.h"
-#include "core/prompts/TimeProvider.h"
+#include "cli/CliCertificate.h"
+#include "cli/IConsole.h"
+#include "cli/ITextWriter.h"
+#include "core/base/Text.h"
+#include "core/base/TimeProvider.h"
 #include "core/protocol/Messages.h"
-#include "core/protocol/Text.h"
 #include "remote/JsonNode.h"
 #include "remote/SignApi.h"
 #include "remote/SignOptions.h"
@@ -25,11 +25,11 @@ struct SignFlowContext {
     const Cli::CliCertificate& Signer;
     const SignOptions& Options;
     // Base64 of the DER encoding of every certificate of the signer's chain, leaf first.
-    std::vector<Core::Protocol::Text> ChainTexts;
-    std::vector<Core::Protocol::Text> CertificateEmails;
+    std::vector<Core::Base::Text> ChainTexts;
+    std::vector<Core::Base::Text> CertificateEmails;
     // The origin the confirmation names: the base address's scheme and authority, no user information.
-    Core::Protocol::Text AuthorityText;
-    std::shared_ptr<Core::Prompts::TimeProvider> Clock;
+    Core::Base::Text AuthorityText;
+    std::shared_ptr<Core::Base::TimeProvider> Clock;
     std::stop_token Stop;
 };
 
@@ -57,8 +57,8 @@ private:
     const JsonNode* document_ = nullptr;
     const JsonNode* recipient_ = nullptr;
     std::vector<JsonNode> zones_;
-    Core::Protocol::Text documentName_;
-    Core::Protocol::Text jobId_;
+    Core::Base::Text documentName_;
+    Core::Base::Text jobId_;
     std::optional<JsonNode> signatureName_;
     std::vector<std::optional<Core::Protocol::HashToSign>> hashes_;
     Core::Protocol::SignResult signatures_;

@@ -12,7 +12,7 @@
 namespace Korvane::Pallox::Remote {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 TEST(HttpUri, KeepsSchemeHostAndPortAndLeavesUserInformationOutOfTheAuthority) {
     struct Case {
@@ -32,8 +32,8 @@ TEST(HttpUri, KeepsSchemeHostAndPortAndLeavesUserInformationOutOfTheAuthority) {
     };
     for (const auto& c : cases) {
         const HttpUri uri = HttpUri::Parse(c.Uri);
-        EXPECT_EQ(uri.AuthorityText(), c.Authority) << Core::Protocol::Utf8FromUtf16(c.Uri);
-        EXPECT_EQ(uri.SchemeAndAuthority(), c.SchemeAndAuthority) << Core::Protocol::Utf8FromUtf16(c.Uri);
+        EXPECT_EQ(uri.AuthorityText(), c.Authority) << Core::Base::Utf8FromUtf16(c.Uri);
+        EXPECT_EQ(uri.SchemeAndAuthority(), c.SchemeAndAuthority) << Core::Base::Utf8FromUtf16(c.Uri);
     }
 }
 
@@ -74,7 +74,7 @@ TEST(HttpUri, RefusesWhatIsNoAbsoluteHttpUriWithoutShowingIt) {
     for (const char16_t* text : refused) {
         try {
             (void)HttpUri::Parse(text);
-            ADD_FAILURE() << "accepted " << Core::Protocol::Utf8FromUtf16(text);
+            ADD_FAILURE() << "accepted " << Core::Base::Utf8FromUtf16(text);
         } catch (const UriFormatException& refusal) {
             EXPECT_EQ(std::string(refusal.what()).find("secret"), std::string::npos);
         }
@@ -106,7 +106,7 @@ TEST(PercentDecoding, DecodesUtf8BytesAndLeavesBrokenEscapes) {
         {u"já%21", true, u"já!"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PercentDecodeUtf8(c.Encoded, c.PlusAsBlank), c.Decoded) << Core::Protocol::Utf8FromUtf16(c.Encoded);
+        EXPECT_EQ(PercentDecodeUtf8(c.Encoded, c.PlusAsBlank), c.Decoded) << Core::Base::Utf8FromUtf16(c.Encoded);
     }
 }
 
@@ -127,7 +127,7 @@ TEST(CommandLineNumbers, DocumentNumbersAreDigitsThatFit64Bits) {
     EXPECT_EQ(ParseDocumentNumber(u"007"), 7);
     EXPECT_EQ(ParseDocumentNumber(u"9223372036854775807"), std::numeric_limits<std::int64_t>::max());
     for (const char16_t* refused : {u"", u"9223372036854775808", u"-1", u"+1", u" 1", u"1 ", u"1.0", u"1,000", u"١٢"}) {
-        EXPECT_EQ(ParseDocumentNumber(refused), std::nullopt) << Core::Protocol::Utf8FromUtf16(refused);
+        EXPECT_EQ(ParseDocumentNumber(refused), std::nullopt) << Core::Base::Utf8FromUtf16(refused);
     }
 }
 
@@ -145,13 +145,13 @@ TEST(CommandLineNumbers, TimeOutsAreInvariantInt32) {
                              {u"-2147483648", -2147483647 - 1},
                              {u"0000000000042", 42}};
     for (const auto& c : accepted) {
-        EXPECT_EQ(ParseInt32(c.Text), c.Value) << Core::Protocol::Utf8FromUtf16(c.Text);
+        EXPECT_EQ(ParseInt32(c.Text), c.Value) << Core::Base::Utf8FromUtf16(c.Text);
     }
     for (const char16_t* text : {u"30s", u"", u" ", u"+", u"3 0", u"0x10", u"1e3", u"--1"}) {
-        EXPECT_THROW((void)ParseInt32(text), FormatException) << Core::Protocol::Utf8FromUtf16(text);
+        EXPECT_THROW((void)ParseInt32(text), FormatException) << Core::Base::Utf8FromUtf16(text);
     }
     for (const char16_t* text : {u"2147483648", u"-2147483649", u"99999999999999999999999"}) {
-        EXPECT_THROW((void)ParseInt32(text), OverflowException) << Core::Protocol::Utf8FromUtf16(text);
+        EXPECT_THROW((void)ParseInt32(text), OverflowException) << Core::Base::Utf8FromUtf16(text);
     }
 }
 

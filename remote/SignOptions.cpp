@@ -1,7 +1,7 @@
 #include "remote/SignOptions.h"
 
-#include "app/cli/CliArgs.h"
-#include "app/cli/CliUsageException.h"
+#include "cli/CliArgs.h"
+#include "cli/CliUsageException.h"
 #include "remote/CommandLineNumbers.h"
 #include "remote/HttpUri.h"
 #include "remote/LinkQuery.h"
@@ -10,7 +10,7 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 const Cli::CliArgs::NameSet& FlagNames() {
     static const Cli::CliArgs::NameSet names{u"yes", u"leaf-only", u"full-chain", u"check"};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <chrono>
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace Korvane::Pallox::Remote {
 
 // What the sign command's options and environment decide before any certificate is loaded.
 struct SignOptions {
-    using Text = Core::Protocol::Text;
+    using Text = Core::Base::Text;
     // The value of an environment variable, none when it is not set.
     using EnvironmentLookup = std::function<std::optional<Text>(const Text& name)>;
 

@@ -9,8 +9,8 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 JsonNode CopyOf(const JsonNode* parent, TextView name) {
     return SignCommand::CloneNode(SignApi::Prop(parent, name)).value_or(JsonNode::Null());

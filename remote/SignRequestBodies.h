@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/protocol/Messages.h"
-#include "core/protocol/Text.h"
 #include "remote/JsonNode.h"
 
 #include <optional>
@@ -13,7 +13,7 @@ namespace Korvane::Pallox::Remote {
 // back as the server wrote them; an absent one is JSON null, so that every member is always there.
 class SignRequestBodies {
 public:
-    using Text = Core::Protocol::Text;
+    using Text = Core::Base::Text;
 
     // The job with the signer's chain (leaf first) and the one document with the first zone's place.
     [[nodiscard]] static JsonNode Initiate(const Text& jobId, const Text& signCode, const std::vector<Text>& chainTexts,

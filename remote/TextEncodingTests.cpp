@@ -7,7 +7,7 @@
 namespace Korvane::Pallox::Remote {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 TEST(QueryEscapingTest, PairsAreJoinedInOrderWithTheUtf8BytesEscaped) {
     EXPECT_EQ(QueryString({{u"signCode", u"a b"}, {u"documentId", u"12"}}), "?signCode=a%20b&documentId=12");

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export KORVANE_BUILD_DIR="$root/build/windows"
-program="$KORVANE_BUILD_DIR/platform/windows/render-dialogs.exe"
+program="$KORVANE_BUILD_DIR/tests/exe/render-dialogs.exe"
 pictures="$KORVANE_BUILD_DIR/pictures"
 [[ -x "$program" ]] || { echo "korvane-pallox: build the windows preset first ($program)" >&2; exit 1; }
 mkdir -p "$pictures"

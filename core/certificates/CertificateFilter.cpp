@@ -1,8 +1,8 @@
 #include "core/certificates/CertificateFilter.h"
 
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/TextSafety.h"
-#include "core/protocol/UnicodeWhiteSpace.h"
+#include "core/base/ArgumentErrors.h"
+#include "core/base/TextSafety.h"
+#include "core/base/UnicodeWhiteSpace.h"
 
 #include <exception>
 
@@ -19,22 +19,22 @@ bool KeyUsageAllowsNonRepudiation(const ICertificate& certificate) {
     return !usage || (*usage & NonRepudiationKeyUsage) != 0;
 }
 
-Protocol::Text DisplayName(const ICertificate* certificate, CertificateName name) {
+Base::Text DisplayName(const ICertificate* certificate, CertificateName name) {
     if (certificate == nullptr) {
-        throw Protocol::ArgumentNullException("certificate");
+        throw Base::ArgumentNullException("certificate");
     }
-    Protocol::Text text = certificate->SimpleName(name);
-    if (Protocol::IsOnlyWhiteSpace(text)) {
+    Base::Text text = certificate->SimpleName(name);
+    if (Base::IsOnlyWhiteSpace(text)) {
         text = certificate->DistinguishedName(name);
     }
-    return Protocol::TextSafety::Sanitize(text);
+    return Base::TextSafety::Sanitize(text);
 }
 
 } // namespace
 
 CertificateRejection CertificateFilter::Evaluate(const ICertificate* certificate, CertificateTime now) {
     if (certificate == nullptr) {
-        throw Protocol::ArgumentNullException("certificate");
+        throw Base::ArgumentNullException("certificate");
     }
     try {
         if (!certificate->HasAssociatedPrivateKey()) {
@@ -55,11 +55,11 @@ CertificateRejection CertificateFilter::Evaluate(const ICertificate* certificate
     }
 }
 
-Protocol::Text CertificateFilter::SubjectDisplayName(const ICertificate* certificate) {
+Base::Text CertificateFilter::SubjectDisplayName(const ICertificate* certificate) {
     return DisplayName(certificate, CertificateName::Subject);
 }
 
-Protocol::Text CertificateFilter::IssuerDisplayName(const ICertificate* certificate) {
+Base::Text CertificateFilter::IssuerDisplayName(const ICertificate* certificate) {
     return DisplayName(certificate, CertificateName::Issuer);
 }
 

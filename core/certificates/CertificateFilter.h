@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/certificates/CertificateRejection.h"
 #include "core/certificates/CertificateTime.h"
 #include "core/certificates/ICertificate.h"
-#include "core/protocol/Text.h"
 
 namespace Korvane::Pallox::Core::Certificates {
 
@@ -16,8 +16,8 @@ public:
     [[nodiscard]] static CertificateRejection Evaluate(const ICertificate* certificate, CertificateTime now);
     // The simple display name, or the distinguished name when that is blank (Unicode white space only);
     // unsafe characters replaced.
-    [[nodiscard]] static Protocol::Text SubjectDisplayName(const ICertificate* certificate);
-    [[nodiscard]] static Protocol::Text IssuerDisplayName(const ICertificate* certificate);
+    [[nodiscard]] static Base::Text SubjectDisplayName(const ICertificate* certificate);
+    [[nodiscard]] static Base::Text IssuerDisplayName(const ICertificate* certificate);
 };
 
 } // namespace Korvane::Pallox::Core::Certificates

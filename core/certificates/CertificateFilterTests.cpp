@@ -1,6 +1,6 @@
+#include "core/base/ArgumentErrors.h"
 #include "core/certificates/CertificateFilter.h"
 #include "core/certificates/testing/TestCertificates.h"
-#include "core/protocol/ArgumentErrors.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ TEST(CertificateFilter, ANullCertificateIsAnArgumentError) {
         try {
             call(nullptr);
             ADD_FAILURE() << "accepted";
-        } catch (const Protocol::ArgumentNullException& error) {
+        } catch (const Base::ArgumentNullException& error) {
             EXPECT_EQ(error.ParamName(), "certificate");
         }
     }
@@ -103,7 +103,7 @@ TEST(CertificateFilter, DisplayNames) {
 // A simple name that is blank by the Unicode white-space set, which the C library's classification does
 // not follow, falls back to the whole distinguished name, most significant part last, sanitized.
 TEST(CertificateFilter, ABlankSimpleNameGivesTheDistinguishedName) {
-    const std::pair<const char*, Protocol::Text> cases[] = {
+    const std::pair<const char*, Base::Text> cases[] = {
         {"empty-cn", u"CN=, O=Korvane Test Org"},
         {"next-line-cn", u"CN=\uFFFD, O=Korvane Test Org"},
         {"no-break-space-cn", u"CN=\u00A0\u2007, O=Korvane Test Org"},

@@ -2,9 +2,9 @@
 
 namespace Korvane::Pallox::Core::Certificates {
 
-Protocol::Text Base64UrlUnpadded(std::span<const std::uint8_t> bytes) {
+Base::Text Base64UrlUnpadded(std::span<const std::uint8_t> bytes) {
     static constexpr char16_t Alphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    Protocol::Text text;
+    Base::Text text;
     text.reserve((bytes.size() * 4 + 2) / 3);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
@@ -23,9 +23,9 @@ Protocol::Text Base64UrlUnpadded(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-Protocol::Text UpperHex(std::span<const std::uint8_t> bytes) {
+Base::Text UpperHex(std::span<const std::uint8_t> bytes) {
     static constexpr char16_t Digits[] = u"0123456789ABCDEF";
-    Protocol::Text text;
+    Base::Text text;
     text.reserve(bytes.size() * 2);
     for (const std::uint8_t byte : bytes) {
         text += Digits[byte >> 4U];

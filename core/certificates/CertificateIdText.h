@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 #include <span>
@@ -8,9 +8,9 @@
 namespace Korvane::Pallox::Core::Certificates {
 
 // Unpadded base64url (RFC 4648): the form of session certificate ids.
-[[nodiscard]] Protocol::Text Base64UrlUnpadded(std::span<const std::uint8_t> bytes);
+[[nodiscard]] Base::Text Base64UrlUnpadded(std::span<const std::uint8_t> bytes);
 
 // Upper-case hexadecimal: the form of thumbprints.
-[[nodiscard]] Protocol::Text UpperHex(std::span<const std::uint8_t> bytes);
+[[nodiscard]] Base::Text UpperHex(std::span<const std::uint8_t> bytes);
 
 } // namespace Korvane::Pallox::Core::Certificates

@@ -1,39 +1,39 @@
 #include "core/certificates/CertificateSession.h"
 
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/certificates/CertificateIdText.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 
 #include <array>
 #include <random>
 
 namespace Korvane::Pallox::Core::Certificates {
 
-Protocol::Text CertificateSession::Add(std::unique_ptr<ICertificate>&& certificate, CertificateOrigin origin) {
+Base::Text CertificateSession::Add(std::unique_ptr<ICertificate>&& certificate, CertificateOrigin origin) {
     if (!certificate) {
-        throw Protocol::ArgumentNullException("certificate");
+        throw Base::ArgumentNullException("certificate");
     }
     auto key = std::make_pair(UpperHex(certificate->Sha256Thumbprint()), origin);
 
     const std::scoped_lock guard(lock_);
     if (disposed_) {
-        throw Protocol::ObjectDisposedException("CertificateSession");
+        throw Base::ObjectDisposedException("CertificateSession");
     }
     if (const auto known = keys_.find(key); known != keys_.end()) {
         certificate.reset();
         return known->second;
     }
     if (entries_.size() >= MaxCertificates) {
-        throw Protocol::PalloxException::InvalidArgument("Too many certificates in this session.");
+        throw Base::PalloxException::InvalidArgument("Too many certificates in this session.");
     }
-    Protocol::Text id = NewId();
+    Base::Text id = NewId();
     entries_.emplace(
         id, std::make_shared<const SessionCertificate>(SessionCertificate{id, std::move(certificate), origin}));
     keys_.emplace(std::move(key), id);
     return id;
 }
 
-std::shared_ptr<const SessionCertificate> CertificateSession::TryGet(const std::optional<Protocol::Text>& id) const {
+std::shared_ptr<const SessionCertificate> CertificateSession::TryGet(const std::optional<Base::Text>& id) const {
     const std::scoped_lock guard(lock_);
     if (disposed_ || !id) {
         return nullptr;
@@ -52,7 +52,7 @@ void CertificateSession::Dispose() noexcept {
     keys_.clear();
 }
 
-Protocol::Text CertificateSession::NewId() {
+Base::Text CertificateSession::NewId() {
     // The system's cryptographic source by name: the CRT's rand_s (RtlGenRandom) on Windows, the kernel's
     // getentropy elsewhere. It throws std::system_error when the source fails.
 #ifdef _WIN32

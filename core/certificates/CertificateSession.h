@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/certificates/CertificateOrigin.h"
 #include "core/certificates/ICertificate.h"
 #include "core/certificates/SessionCertificate.h"
-#include "core/protocol/Text.h"
 
 #include <map>
 #include <memory>
@@ -28,18 +28,18 @@ public:
 
     // Takes the certificate over and returns its id; a certificate already known under the same origin is
     // released at once and keeps its first id. When Add throws, the caller still owns the certificate.
-    Protocol::Text Add(std::unique_ptr<ICertificate>&& certificate, CertificateOrigin origin);
+    Base::Text Add(std::unique_ptr<ICertificate>&& certificate, CertificateOrigin origin);
     // Null when the session is disposed, the id is absent or unknown (ids are case-sensitive).
-    [[nodiscard]] std::shared_ptr<const SessionCertificate> TryGet(const std::optional<Protocol::Text>& id) const;
+    [[nodiscard]] std::shared_ptr<const SessionCertificate> TryGet(const std::optional<Base::Text>& id) const;
     void Dispose() noexcept;
 
     // 16 bytes from the system's cryptographic random source as unpadded base64url: 22 characters.
-    [[nodiscard]] static Protocol::Text NewId();
+    [[nodiscard]] static Base::Text NewId();
 
 private:
     mutable std::mutex lock_;
-    std::map<Protocol::Text, std::shared_ptr<const SessionCertificate>> entries_;
-    std::map<std::pair<Protocol::Text, CertificateOrigin>, Protocol::Text> keys_;
+    std::map<Base::Text, std::shared_ptr<const SessionCertificate>> entries_;
+    std::map<std::pair<Base::Text, CertificateOrigin>, Base::Text> keys_;
     bool disposed_ = false;
 };
 

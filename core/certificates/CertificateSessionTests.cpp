@@ -1,7 +1,7 @@
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/certificates/CertificateSession.h"
 #include "core/certificates/testing/TestCertificates.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(CertificateSession, TheSameCertificateKeepsItsIdPerOrigin) {
 TEST(CertificateSession, LookupsAreExact) {
     CertificateSession session;
     const auto id = session.Add(FixtureCertificate("rsa-nonrep"), CertificateOrigin::Store);
-    Protocol::Text otherCase = id;
+    Base::Text otherCase = id;
     for (char16_t& unit : otherCase) {
         unit = (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
     }
@@ -55,7 +55,7 @@ TEST(CertificateSession, LookupsAreExact) {
 }
 
 TEST(CertificateSession, IdsAreFreshUrlSafeAnd22Long) {
-    std::set<Protocol::Text> seen;
+    std::set<Base::Text> seen;
     for (int i = 0; i < 50; ++i) {
         const auto id = CertificateSession::NewId();
         ASSERT_EQ(id.size(), 22U);
@@ -78,7 +78,7 @@ TEST(CertificateSession, AFullSessionRefusesNewcomersButKnowsItsOwn) {
     try {
         session.Add(std::move(newcomer), CertificateOrigin::Store);
         FAIL() << "accepted";
-    } catch (const Protocol::PalloxException& error) {
+    } catch (const Base::PalloxException& error) {
         EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
         EXPECT_EQ(error.Message(), "Too many certificates in this session.");
     }
@@ -102,7 +102,7 @@ TEST(CertificateSession, DisposeLetsGoOfEveryCertificate) {
 
     session.Dispose();
     auto late = FixtureCertificate("rsa-digsig");
-    EXPECT_THROW(session.Add(std::move(late), CertificateOrigin::Store), Protocol::ObjectDisposedException);
+    EXPECT_THROW(session.Add(std::move(late), CertificateOrigin::Store), Base::ObjectDisposedException);
     EXPECT_TRUE(late); // NOLINT(bugprone-use-after-move)
 }
 
@@ -111,7 +111,7 @@ TEST(CertificateSession, ANullCertificateIsAnArgumentError) {
     try {
         session.Add(nullptr, CertificateOrigin::Store);
         FAIL() << "accepted";
-    } catch (const Protocol::ArgumentNullException& error) {
+    } catch (const Base::ArgumentNullException& error) {
         EXPECT_EQ(error.ParamName(), "certificate");
     }
 }

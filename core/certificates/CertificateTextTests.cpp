@@ -10,7 +10,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(Base64UrlUnpadded, UsesTheUrlAlphabetWithoutPadding) {
-    const std::vector<std::pair<Bytes, Protocol::Text>> cases = {
+    const std::vector<std::pair<Bytes, Base::Text>> cases = {
         {{}, u""},
         {{0xFB}, u"-w"},
         {{0xFB, 0xFF}, u"-_8"},
@@ -30,20 +30,20 @@ TEST(UpperHex, WritesTwoUpperCaseDigitsPerByte) {
 TEST(Pkcs12PasswordBytes, KeepsTheAbsentAndTheEmptyPasswordApart) {
     EXPECT_EQ(Pkcs12PasswordBytes(nullptr).Size(), 0U);
 
-    const Protocol::SecretText empty;
+    const Base::SecretText empty;
     const auto terminator = Pkcs12PasswordBytes(&empty);
     EXPECT_EQ(Bytes(terminator.Span().begin(), terminator.Span().end()), (Bytes{0x00, 0x00}));
 
     // A letter outside Latin-1 and a surrogate pair go in as their big-endian code units.
     const char16_t units[] = {u'a', u'\u20AC', 0xD83D, 0xDE00};
-    const Protocol::SecretText password(units);
+    const Base::SecretText password(units);
     const auto bytes = Pkcs12PasswordBytes(&password);
     EXPECT_EQ(Bytes(bytes.Span().begin(), bytes.Span().end()),
               (Bytes{0x00, 'a', 0x20, 0xAC, 0xD8, 0x3D, 0xDE, 0x00, 0x00, 0x00}));
 }
 
 TEST(WipedBuffer, WipeZeroesInPlaceAndMovingEmptiesTheSource) {
-    const Protocol::SecretText password(std::u16string_view(u"secret"));
+    const Base::SecretText password(std::u16string_view(u"secret"));
     auto bytes = Pkcs12PasswordBytes(&password);
     bytes.Wipe();
     EXPECT_EQ(bytes.Size(), 14U);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/PlatformCall.h"
+#include "core/base/PlatformCall.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,16 +16,16 @@ class CryptographicException : public std::runtime_error {
 public:
     CryptographicException(std::int32_t hResult, const std::string& message)
         : std::runtime_error(message), hResult_(hResult) {}
-    CryptographicException(std::int32_t hResult, const std::string& message, Protocol::PlatformCall call)
+    CryptographicException(std::int32_t hResult, const std::string& message, Base::PlatformCall call)
         : std::runtime_error(message), hResult_(hResult), call_(std::move(call)) {}
 
     [[nodiscard]] std::int32_t HResult() const noexcept { return hResult_; }
     [[nodiscard]] std::string Message() const { return what(); }
-    [[nodiscard]] const std::optional<Protocol::PlatformCall>& Call() const noexcept { return call_; }
+    [[nodiscard]] const std::optional<Base::PlatformCall>& Call() const noexcept { return call_; }
 
 private:
     std::int32_t hResult_;
-    std::optional<Protocol::PlatformCall> call_;
+    std::optional<Base::PlatformCall> call_;
 };
 
 } // namespace Korvane::Pallox::Core::Certificates

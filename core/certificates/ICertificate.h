@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/certificates/CertificateTime.h"
 #include "core/certificates/IPrivateKey.h"
 #include "core/certificates/KeyPromptWindow.h"
-#include "core/protocol/Text.h"
 
 #include <array>
 #include <cstdint>
@@ -45,12 +45,12 @@ public:
     [[nodiscard]] virtual std::array<std::uint8_t, 20> Sha1Thumbprint() const = 0;
     // The platform's simple display form of the name (which attribute that is, is the platform's choice);
     // may be empty.
-    [[nodiscard]] virtual Protocol::Text SimpleName(CertificateName name) const = 0;
+    [[nodiscard]] virtual Base::Text SimpleName(CertificateName name) const = 0;
     // The whole distinguished name, its relative names in reverse of their encoded order: "CN=..., O=...".
-    [[nodiscard]] virtual Protocol::Text DistinguishedName(CertificateName name) const = 0;
+    [[nodiscard]] virtual Base::Text DistinguishedName(CertificateName name) const = 0;
     // The subject's e-mail name: the first RFC 822 name of the subject alternative names, else the e-mail
     // attribute of the subject name; empty when there is neither.
-    [[nodiscard]] virtual Protocol::Text SubjectEmailName() const = 0;
+    [[nodiscard]] virtual Base::Text SubjectEmailName() const = 0;
     [[nodiscard]] virtual CertificateValidity Validity() const = 0;
     // The first byte of the key-usage bit string (0 for an empty string); none without the extension.
     // Throws when the extension does not decode.

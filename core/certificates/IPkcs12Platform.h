@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/SecretText.h"
 #include "core/certificates/ICertificate.h"
 #include "core/certificates/Pkcs12Crypto.h"
-#include "core/protocol/SecretText.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ public:
     // that key belongs to its public key. A null password is the absent one, which is not the empty
     // password. The platform's refusal is CryptographicException with the platform's message.
     [[nodiscard]] virtual std::vector<std::unique_ptr<ICertificate>>
-    ImportPfx(std::span<const std::uint8_t> data, const Protocol::SecretText* password) const = 0;
+    ImportPfx(std::span<const std::uint8_t> data, const Base::SecretText* password) const = 0;
 };
 
 } // namespace Korvane::Pallox::Core::Certificates

@@ -139,7 +139,7 @@ void Pkcs12ContentWalk::ReadBag(const DerElement& element, std::vector<Pkcs12Bag
     }
 }
 
-void Pkcs12ContentWalk::DecryptContents(const Protocol::SecretText* password, const IPkcs12Crypto& crypto) {
+void Pkcs12ContentWalk::DecryptContents(const Base::SecretText* password, const IPkcs12Crypto& crypto) {
     for (Part& part : parts_) {
         if (!part.Encrypted) {
             continue;

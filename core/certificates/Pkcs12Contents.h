@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/base/SecretText.h"
 #include "core/certificates/Pkcs12Crypto.h"
 #include "core/certificates/Pkcs12EncryptionScheme.h"
 #include "core/certificates/Pkcs12Structure.h"
 #include "core/certificates/WipedBufferArena.h"
-#include "core/protocol/SecretText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] const Pkcs12ContentSummary& Summary() const noexcept { return summary_; }
     // Pkcs12DecryptionFailed when encrypted contents do not decrypt with the password (null: the absent one),
     // DerFormatError when what they decrypt to does not read as safe contents; a second call does nothing.
-    void DecryptContents(const Protocol::SecretText* password, const IPkcs12Crypto& crypto);
+    void DecryptContents(const Base::SecretText* password, const IPkcs12Crypto& crypto);
     // The key and certificate bags in file order, those of encrypted contents in their place once decrypted.
     [[nodiscard]] std::vector<Pkcs12Bag> Bags() const;
 

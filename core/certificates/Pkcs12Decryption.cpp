@@ -13,7 +13,7 @@ struct KeyAndIv {
     WipedBuffer<std::uint8_t> Iv;
 };
 
-KeyAndIv DeriveKeyAndIv(const Pkcs12EncryptionScheme& scheme, const Protocol::SecretText* password,
+KeyAndIv DeriveKeyAndIv(const Pkcs12EncryptionScheme& scheme, const Base::SecretText* password,
                         const IPkcs12Crypto& crypto) {
     const auto digest = crypto.OpenDigest(scheme.Digest);
     if (scheme.Derivation == Pkcs12KeyDerivationKind::Pbkdf2) {
@@ -43,8 +43,7 @@ WipedBuffer<std::uint8_t> CipherKeyBytes(const Pkcs12EncryptionScheme& scheme, W
 
 } // namespace
 
-WipedBuffer<std::uint8_t> DecryptWithPassword(const Pkcs12EncryptionScheme& scheme,
-                                              const Protocol::SecretText* password,
+WipedBuffer<std::uint8_t> DecryptWithPassword(const Pkcs12EncryptionScheme& scheme, const Base::SecretText* password,
                                               std::span<const std::uint8_t> ciphertext, const IPkcs12Crypto& crypto) {
     const std::size_t block = Pkcs12CipherBlockSize(scheme.Cipher);
     if (ciphertext.empty() || ciphertext.size() % block != 0) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/SecretText.h"
 #include "core/certificates/Pkcs12Crypto.h"
 #include "core/certificates/Pkcs12EncryptionScheme.h"
 #include "core/certificates/WipedBuffer.h"
-#include "core/protocol/SecretText.h"
 
 #include <cstdint>
 #include <span>
@@ -20,7 +20,7 @@ public:
 // Decrypts with the password in the form the scheme derives its key from (null: the absent password) and
 // removes the padding; DerFormatError when the ciphertext is not whole blocks.
 [[nodiscard]] WipedBuffer<std::uint8_t> DecryptWithPassword(const Pkcs12EncryptionScheme& scheme,
-                                                            const Protocol::SecretText* password,
+                                                            const Base::SecretText* password,
                                                             std::span<const std::uint8_t> ciphertext,
                                                             const IPkcs12Crypto& crypto);
 

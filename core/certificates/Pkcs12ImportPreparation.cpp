@@ -13,7 +13,7 @@ namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
 // The MAC key of the given password once its iteration count is known to be within the limits.
-std::optional<Pkcs12MacKey> MacKey(const Pkcs12Structure& pfx, const Protocol::SecretText* password,
+std::optional<Pkcs12MacKey> MacKey(const Pkcs12Structure& pfx, const Base::SecretText* password,
                                    const Pkcs12Limits& limits, const IPkcs12Crypto& crypto) {
     if (pfx.Mode != Pkcs12IntegrityMode::Password) {
         return std::nullopt;
@@ -28,9 +28,8 @@ std::optional<Pkcs12MacKey> MacKey(const Pkcs12Structure& pfx, const Protocol::S
     }
 }
 
-Pkcs12PreparedImport Rebuild(const Pkcs12Structure& pfx, const Protocol::SecretText* password,
-                             const Pkcs12Limits& limits, const IPkcs12Crypto& crypto,
-                             const std::optional<Pkcs12MacKey>& macKey) {
+Pkcs12PreparedImport Rebuild(const Pkcs12Structure& pfx, const Base::SecretText* password, const Pkcs12Limits& limits,
+                             const IPkcs12Crypto& crypto, const std::optional<Pkcs12MacKey>& macKey) {
     WipedBufferArena arena;
     Pkcs12ContentWalk walk(pfx.AuthenticatedSafe, arena);
     CheckContentLimits(walk.Summary(), limits);
@@ -50,8 +49,8 @@ Pkcs12PreparedImport Rebuild(const Pkcs12Structure& pfx, const Protocol::SecretT
 } // namespace
 
 std::optional<Pkcs12PreparedImport> PreparePkcs12Import(std::span<const std::uint8_t> data,
-                                                        const Protocol::SecretText* password,
-                                                        const Pkcs12Limits& limits, const IPkcs12Crypto& crypto) {
+                                                        const Base::SecretText* password, const Pkcs12Limits& limits,
+                                                        const IPkcs12Crypto& crypto) {
     const Pkcs12Structure pfx = DecodePkcs12(data);
     const std::optional<Pkcs12MacKey> macKey = MacKey(pfx, password, limits, crypto);
     if (macKey && !macKey->Verifies(pfx.AuthenticatedSafe, pfx.MacData->Mac)) {
@@ -89,7 +88,7 @@ bool Pkcs12MacVerifiesWithoutPassword(std::span<const std::uint8_t> data, const 
     if (pfx.MacData->Digest == Pkcs12MacDigest::Unsupported) {
         return false;
     }
-    const Protocol::SecretText empty;
+    const Base::SecretText empty;
     return Pkcs12MacVerifies(pfx, nullptr, crypto) || Pkcs12MacVerifies(pfx, &empty, crypto);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/SecretText.h"
 #include "core/certificates/Pkcs12Crypto.h"
 #include "core/certificates/Pkcs12Limits.h"
 #include "core/certificates/WipedBuffer.h"
-#include "core/protocol/SecretText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,7 @@ struct Pkcs12PreparedImport {
 // not a PKCS#12 file, beyond the limits, or unsupported (a scheme the loader cannot decrypt; anything else
 // that fails once a MAC has verified).
 [[nodiscard]] std::optional<Pkcs12PreparedImport> PreparePkcs12Import(std::span<const std::uint8_t> data,
-                                                                      const Protocol::SecretText* password,
+                                                                      const Base::SecretText* password,
                                                                       const Pkcs12Limits& limits,
                                                                       const IPkcs12Crypto& crypto);
 

@@ -1,3 +1,4 @@
+#include "core/base/PalloxException.h"
 #include "core/certificates/DerWriter.h"
 #include "core/certificates/Pkcs12Contents.h"
 #include "core/certificates/Pkcs12ImportPreparation.h"
@@ -5,7 +6,6 @@
 #include "core/certificates/Pkcs12Structure.h"
 #include "core/certificates/testing/FixturePasswords.h"
 #include "core/certificates/testing/TestPkcs12Crypto.h"
-#include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Protocol::SecretText;
+using Base::SecretText;
 using Testing::Password;
 using Testing::PasswordFor;
 using Testing::TestPkcs12Crypto;
@@ -76,7 +76,7 @@ bool SameBags(const std::vector<Pkcs12Bag>& left, const std::vector<Pkcs12Bag>& 
 
 // Whether the failure is the platform's word that it has no such cipher: Wine's CNG has no RC2, while
 // natively the OpenSSL double has every primitive.
-bool PlatformLacks(const char* cipher, const Protocol::PalloxException& error) {
+bool PlatformLacks(const char* cipher, const Base::PalloxException& error) {
     try {
         std::rethrow_exception(error.Inner());
     } catch (const Pkcs12CryptoUnavailable& unavailable) {
@@ -106,7 +106,7 @@ TEST_P(Pkcs12Preparation, RebuildsEveryReadableFileWithTheSameBags) {
     std::optional<Pkcs12PreparedImport> prepared;
     try {
         prepared = PreparePkcs12Import(file, password, Pkcs12Limits{}, TestPkcs12Crypto());
-    } catch (const Protocol::PalloxException& error) {
+    } catch (const Base::PalloxException& error) {
         if (c.MayLack != nullptr && PlatformLacks(c.MayLack, error)) {
             GTEST_SKIP() << c.File << " needs " << c.MayLack << ": " << error.Message();
         }
@@ -220,7 +220,7 @@ TEST_P(Pkcs12PreparationRefusals, SayWhyBeforeTheImport) {
     try {
         (void)PreparePkcs12Import(file, PasswordFor(Password::Right), c.Limits, crypto);
         FAIL() << "prepared";
-    } catch (const Protocol::PalloxException& error) {
+    } catch (const Base::PalloxException& error) {
         EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
         EXPECT_EQ(error.Message(), c.Message);
         EXPECT_NE(error.Inner(), nullptr);
@@ -320,7 +320,7 @@ TEST(Pkcs12MacVerifiesWithoutPassword, RefusesAMacBeyondTheLimitsInsteadOfAsking
         try {
             (void)Pkcs12MacVerifiesWithoutPassword(file, c.Limits, TestPkcs12Crypto());
             ADD_FAILURE() << c.File << " answered";
-        } catch (const Protocol::PalloxException& error) {
+        } catch (const Base::PalloxException& error) {
             EXPECT_EQ(error.Message().rfind(Limits, 0), 0U) << error.Message();
         }
     }

@@ -28,7 +28,7 @@ void AddPlusOne(std::span<std::uint8_t> block, std::span<const std::uint8_t> add
 
 } // namespace
 
-WipedBuffer<std::uint8_t> Pkcs12PasswordBytes(const Protocol::SecretText* password) {
+WipedBuffer<std::uint8_t> Pkcs12PasswordBytes(const Base::SecretText* password) {
     if (password == nullptr) {
         return {};
     }
@@ -41,7 +41,7 @@ WipedBuffer<std::uint8_t> Pkcs12PasswordBytes(const Protocol::SecretText* passwo
     return bytes;
 }
 
-WipedBuffer<std::uint8_t> Pbkdf2PasswordBytes(const Protocol::SecretText* password) {
+WipedBuffer<std::uint8_t> Pbkdf2PasswordBytes(const Base::SecretText* password) {
     if (password == nullptr) {
         return {};
     }

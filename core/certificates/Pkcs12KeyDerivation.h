@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/SecretText.h"
 #include "core/certificates/Pkcs12Crypto.h"
 #include "core/certificates/WipedBuffer.h"
-#include "core/protocol/SecretText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +12,11 @@ namespace Korvane::Pallox::Core::Certificates {
 
 // The password as the PKCS#12 key derivation takes it: a big-endian BMPString with its two-byte zero
 // terminator. The absent password (null) is no bytes at all, the empty password exactly the terminator.
-[[nodiscard]] WipedBuffer<std::uint8_t> Pkcs12PasswordBytes(const Protocol::SecretText* password);
+[[nodiscard]] WipedBuffer<std::uint8_t> Pkcs12PasswordBytes(const Base::SecretText* password);
 
 // The password as PBKDF2 takes it: UTF-8, an unpaired surrogate as U+FFFD. The absent and the empty
 // password are both no bytes here: the scheme has no way to tell them apart.
-[[nodiscard]] WipedBuffer<std::uint8_t> Pbkdf2PasswordBytes(const Protocol::SecretText* password);
+[[nodiscard]] WipedBuffer<std::uint8_t> Pbkdf2PasswordBytes(const Base::SecretText* password);
 
 inline constexpr std::uint8_t Pkcs12KeyPurpose = 1;
 inline constexpr std::uint8_t Pkcs12IvPurpose = 2;

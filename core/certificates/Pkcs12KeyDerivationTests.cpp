@@ -60,11 +60,11 @@ TEST(Pbkdf2, DerivesTheKnownKeys) {
 
 TEST(Pbkdf2PasswordBytes, AreUtf8AndCannotTellTheAbsentFromTheEmptyPassword) {
     EXPECT_EQ(Pbkdf2PasswordBytes(nullptr).Size(), 0U);
-    const Protocol::SecretText empty;
+    const Base::SecretText empty;
     EXPECT_EQ(Pbkdf2PasswordBytes(&empty).Size(), 0U);
     // "aé€" and U+1F512 (a surrogate pair), then a lone high surrogate.
     const char16_t units[] = {u'a', 0x00E9, 0x20AC, 0xD83D, 0xDD12, 0xD800};
-    const Protocol::SecretText password{std::span<const char16_t>(units)};
+    const Base::SecretText password{std::span<const char16_t>(units)};
     const auto bytes = Pbkdf2PasswordBytes(&password);
     EXPECT_EQ(Bytes(bytes.Span().begin(), bytes.Span().end()), Hex("61c3a9e282acf09f9492efbfbd"));
 }

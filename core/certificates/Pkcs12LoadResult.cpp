@@ -1,8 +1,8 @@
 #include "core/certificates/Pkcs12LoadResult.h"
 
+#include "core/base/PalloxException.h"
 #include "core/certificates/Pkcs12ImportPreparation.h"
 #include "core/certificates/Pkcs12Refusals.h"
-#include "core/protocol/PalloxException.h"
 
 #include <stdexcept>
 #include <utility>
@@ -10,12 +10,12 @@
 namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
-using Protocol::PalloxException;
+using Base::PalloxException;
 
 // Reads the rebuilt file's certificates. A reader failure without a password MAC to have checked the
 // password against is taken as a wrong password (nullopt).
 std::optional<std::vector<std::unique_ptr<ICertificate>>>
-Import(const Pkcs12PreparedImport& prepared, const Protocol::SecretText* password, const IPkcs12Platform& platform) {
+Import(const Pkcs12PreparedImport& prepared, const Base::SecretText* password, const IPkcs12Platform& platform) {
     try {
         return platform.ImportPfx(prepared.File.Span(), password);
     } catch (const std::runtime_error& error) {
@@ -27,12 +27,12 @@ Import(const Pkcs12PreparedImport& prepared, const Protocol::SecretText* passwor
 }
 
 [[noreturn]] void ThrowNoPrivateKey() {
-    throw PalloxException(Protocol::ErrorCodes::NoPrivateKey, "The certificate file has no private key.");
+    throw PalloxException(Base::ErrorCodes::NoPrivateKey, "The certificate file has no private key.");
 }
 
 } // namespace
 
-Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, const Protocol::SecretText* password,
+Pkcs12LoadResult Pkcs12LoadResult::Load(std::span<const std::uint8_t> data, const Base::SecretText* password,
                                         const std::optional<Pkcs12Limits>& limits, const IPkcs12Platform& platform) {
     if (data.size() > MaxFileSize) {
         throw PalloxException::InvalidArgument("The certificate file is too large.");

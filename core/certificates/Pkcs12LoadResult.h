@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/base/SecretText.h"
 #include "core/certificates/ICertificate.h"
 #include "core/certificates/IPkcs12Platform.h"
 #include "core/certificates/Pkcs12Limits.h"
 #include "core/certificates/Pkcs12Structure.h"
-#include "core/protocol/SecretText.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,7 @@ class Pkcs12LoadResult {
 public:
     static constexpr std::size_t MaxFileSize = 1'048'576;
 
-    [[nodiscard]] static Pkcs12LoadResult Load(std::span<const std::uint8_t> data, const Protocol::SecretText* password,
+    [[nodiscard]] static Pkcs12LoadResult Load(std::span<const std::uint8_t> data, const Base::SecretText* password,
                                                const std::optional<Pkcs12Limits>& limits,
                                                const IPkcs12Platform& platform);
     // True for a password MAC that verifies with the absent or the empty password. A MAC whose

@@ -1,8 +1,8 @@
+#include "core/base/PalloxException.h"
 #include "core/certificates/CryptographicException.h"
 #include "core/certificates/Pkcs12LoadResult.h"
 #include "core/certificates/testing/FixturePasswords.h"
 #include "core/certificates/testing/TestCertificates.h"
-#include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Protocol::SecretText;
+using Base::SecretText;
 using Testing::Password;
 using Testing::PasswordFor;
 using Tests::ReadFixture;
@@ -97,7 +97,7 @@ TEST(Pkcs12LoadResult, RefusesAMacBeyondTheLimitsBeforeAnyPassword) {
         try {
             (void)Pkcs12LoadResult::MacVerifiesWithoutPassword(ReadFixture(file), std::nullopt, Platform());
             ADD_FAILURE() << file << " answered";
-        } catch (const Protocol::PalloxException& error) {
+        } catch (const Base::PalloxException& error) {
             EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
             EXPECT_THAT(error.Message(),
                         testing::StartsWith("Unsupported PKCS#12 file (exceeds the loader limits): The MAC iteration"));
@@ -123,7 +123,7 @@ TEST_P(Pkcs12Refusals, SayWhy) {
     try {
         (void)LoadWith(c.File, PasswordFor(Password::Right));
         FAIL() << "loaded";
-    } catch (const Protocol::PalloxException& error) {
+    } catch (const Base::PalloxException& error) {
         EXPECT_EQ(error.Code(), c.Code);
         EXPECT_EQ(error.Message().substr(0, c.MessageStart.size()), c.MessageStart) << error.Message();
     }
@@ -165,7 +165,7 @@ TEST(Pkcs12LoadResult, LimitsGivenByTheCallerReplaceTheDefaults) {
     const Bytes file = ReadFixture("password.p12");
     Pkcs12Limits tight;
     tight.KeyDerivationIterations = 2047;
-    EXPECT_THROW((void)LoadWith(file, PasswordFor(Password::Right), tight), Protocol::PalloxException);
+    EXPECT_THROW((void)LoadWith(file, PasswordFor(Password::Right), tight), Base::PalloxException);
     Pkcs12Limits generous;
     generous.KeyDerivationIterations = 400'000;
     const Bytes huge = ReadFixture("huge-iteration.p12");
@@ -284,7 +284,7 @@ TEST(Pkcs12LoadResult, RefusesAFileWhoseKeyBelongsToNoCertificate) {
         (void)Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), std::nullopt,
                                      Returning({{"rsa-nonrep", false}, {"ca", false}}));
         FAIL() << "loaded";
-    } catch (const Protocol::PalloxException& error) {
+    } catch (const Base::PalloxException& error) {
         EXPECT_EQ(error.Code(), "ERR_NO_PRIVATE_KEY");
         EXPECT_EQ(error.Message(), "The certificate file has no private key.");
     }
@@ -303,7 +303,7 @@ TEST(Pkcs12LoadResult, AReaderFailureIsAWrongPasswordOnlyWithoutAMac) {
     try {
         (void)Pkcs12LoadResult::Load(protectedFile, PasswordFor(Password::Right), std::nullopt, failing);
         FAIL() << "loaded";
-    } catch (const Protocol::PalloxException& error) {
+    } catch (const Base::PalloxException& error) {
         EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
         EXPECT_EQ(error.Message(), "Unsupported PKCS#12 file: decryption failed");
         EXPECT_NE(error.Inner(), nullptr);
@@ -316,7 +316,7 @@ TEST(Pkcs12LoadResult, CountsWhatTheReaderReturnedAgainstTheLimits) {
     limits.Certificates = 2;
     EXPECT_THROW((void)Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), limits,
                                               Returning({{"leaf-a", true}, {"leaf-b", true}, {"ca", false}})),
-                 Protocol::PalloxException);
+                 Base::PalloxException);
 }
 
 TEST(Pkcs12LoadResult, NeverWipesOrKeepsTheCallersPassword) {

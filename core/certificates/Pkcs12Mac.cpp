@@ -25,7 +25,7 @@ Pkcs12DigestAlgorithm DigestAlgorithmOf(Pkcs12MacDigest digest) {
 
 } // namespace
 
-Pkcs12MacKey::Pkcs12MacKey(const Pkcs12MacData& parameters, const Protocol::SecretText* password,
+Pkcs12MacKey::Pkcs12MacKey(const Pkcs12MacData& parameters, const Base::SecretText* password,
                            const IPkcs12Crypto& crypto)
     : digest_(crypto.OpenDigest(DigestAlgorithmOf(parameters.Digest))) {
     const auto passwordBytes = Pkcs12PasswordBytes(password);
@@ -51,7 +51,7 @@ bool Pkcs12MacKey::Verifies(std::span<const std::uint8_t> data, std::span<const 
     return difference == 0;
 }
 
-bool Pkcs12MacVerifies(const Pkcs12Structure& pfx, const Protocol::SecretText* password, const IPkcs12Crypto& crypto) {
+bool Pkcs12MacVerifies(const Pkcs12Structure& pfx, const Base::SecretText* password, const IPkcs12Crypto& crypto) {
     if (!pfx.MacData) {
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/SecretText.h"
 #include "core/certificates/Pkcs12Crypto.h"
 #include "core/certificates/Pkcs12Structure.h"
 #include "core/certificates/WipedBuffer.h"
-#include "core/protocol/SecretText.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,7 @@ namespace Korvane::Pallox::Core::Certificates {
 class Pkcs12MacKey {
 public:
     // Throws std::invalid_argument when the MAC's digest is not supported.
-    Pkcs12MacKey(const Pkcs12MacData& parameters, const Protocol::SecretText* password, const IPkcs12Crypto& crypto);
+    Pkcs12MacKey(const Pkcs12MacData& parameters, const Base::SecretText* password, const IPkcs12Crypto& crypto);
 
     [[nodiscard]] WipedBuffer<std::uint8_t> Compute(std::span<const std::uint8_t> data) const;
     // Compares in full, whatever differs first.
@@ -29,7 +29,7 @@ private:
 
 // Whether the password MAC of the file verifies with this password; false when the file has no MAC.
 // Throws std::invalid_argument when the MAC's digest is not supported.
-[[nodiscard]] bool Pkcs12MacVerifies(const Pkcs12Structure& pfx, const Protocol::SecretText* password,
+[[nodiscard]] bool Pkcs12MacVerifies(const Pkcs12Structure& pfx, const Base::SecretText* password,
                                      const IPkcs12Crypto& crypto);
 
 } // namespace Korvane::Pallox::Core::Certificates

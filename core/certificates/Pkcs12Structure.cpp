@@ -1,8 +1,8 @@
 #include "core/certificates/Pkcs12Structure.h"
 
+#include "core/base/PalloxException.h"
 #include "core/certificates/DerReader.h"
 #include "core/certificates/Pkcs12Oids.h"
-#include "core/protocol/PalloxException.h"
 
 #include <exception>
 
@@ -114,8 +114,8 @@ Pkcs12Structure DecodePkcs12(std::span<const std::uint8_t> bytes) {
     try {
         return DecodePfx(bytes);
     } catch (const DerFormatError&) {
-        throw Protocol::PalloxException(Protocol::ErrorCodes::InvalidArgument,
-                                        "The file is not a PKCS#12 certificate file.", std::current_exception());
+        throw Base::PalloxException(Base::ErrorCodes::InvalidArgument, "The file is not a PKCS#12 certificate file.",
+                                    std::current_exception());
     }
 }
 

@@ -1,8 +1,8 @@
+#include "core/base/PalloxException.h"
 #include "core/certificates/DerReader.h"
 #include "core/certificates/Pkcs12Contents.h"
 #include "core/certificates/Pkcs12Limits.h"
 #include "core/certificates/Pkcs12Structure.h"
-#include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ void ExpectNotPkcs12(const Bytes& bytes) {
     try {
         (void)DecodePkcs12(bytes);
         FAIL() << "decoded";
-    } catch (const Protocol::PalloxException& error) {
+    } catch (const Base::PalloxException& error) {
         EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
         EXPECT_EQ(error.Message(), "The file is not a PKCS#12 certificate file.");
         EXPECT_NE(error.Inner(), nullptr);

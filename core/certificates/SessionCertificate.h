@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/certificates/CertificateOrigin.h"
 #include "core/certificates/ICertificate.h"
-#include "core/protocol/Text.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace Korvane::Pallox::Core::Certificates {
 
 // A certificate registered in a session under the id the web page knows it by.
 struct SessionCertificate {
-    Protocol::Text Id;
+    Base::Text Id;
     std::unique_ptr<ICertificate> Certificate;
     CertificateOrigin Origin = CertificateOrigin::Store;
 };

@@ -1,7 +1,7 @@
 #include "core/host/CertificateFile.h"
 
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +11,8 @@ namespace Korvane::Pallox::Core::Host {
 
 namespace {
 
-Protocol::PalloxException Unreadable(std::exception_ptr cause) {
-    return {Protocol::ErrorCodes::InvalidArgument, "The chosen file cannot be read.", std::move(cause)};
+Base::PalloxException Unreadable(std::exception_ptr cause) {
+    return {Base::ErrorCodes::InvalidArgument, "The chosen file cannot be read.", std::move(cause)};
 }
 
 std::uintmax_t LengthOf(const std::filesystem::path& file) {
@@ -23,7 +23,7 @@ std::uintmax_t LengthOf(const std::filesystem::path& file) {
     }
     // A folder is no file either.
     if (!std::filesystem::is_regular_file(status)) {
-        throw Protocol::PalloxException::InvalidArgument("The chosen file does not exist.");
+        throw Base::PalloxException::InvalidArgument("The chosen file does not exist.");
     }
     const auto length = std::filesystem::file_size(file, error);
     if (error) {
@@ -34,23 +34,23 @@ std::uintmax_t LengthOf(const std::filesystem::path& file) {
 
 } // namespace
 
-std::vector<std::uint8_t> ReadCertificateFile(const Protocol::Text& path) {
+std::vector<std::uint8_t> ReadCertificateFile(const Base::Text& path) {
     const std::filesystem::path file(path);
     const auto length = LengthOf(file);
     if (length > MaxCertificateFileBytes) {
-        throw Protocol::PalloxException::InvalidArgument("The certificate file is too large.");
+        throw Base::PalloxException::InvalidArgument("The certificate file is too large.");
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     std::ifstream stream(file, std::ios::binary);
     if (!stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        throw Unreadable(std::make_exception_ptr(Protocol::IOException("The file could not be opened or read.")));
+        throw Unreadable(std::make_exception_ptr(Base::IOException("The file could not be opened or read.")));
     }
     return bytes;
 }
 
-Protocol::Text FileNameOf(Protocol::TextView path) {
+Base::Text FileNameOf(Base::TextView path) {
     const auto separator = path.find_last_of(u"\\/");
-    return Protocol::Text(separator == Protocol::TextView::npos ? path : path.substr(separator + 1));
+    return Base::Text(separator == Base::TextView::npos ? path : path.substr(separator + 1));
 }
 
 } // namespace Korvane::Pallox::Core::Host

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +14,9 @@ inline constexpr std::size_t MaxCertificateFileBytes = 1'048'576;
 // The whole file the user chose. "ERR_INVALID_ARGUMENT" with "The chosen file does not exist.", "The
 // certificate file is too large." (decided on the length, before any byte is read) or "The chosen file
 // cannot be read." (the I/O failure kept as the inner error).
-[[nodiscard]] std::vector<std::uint8_t> ReadCertificateFile(const Protocol::Text& path);
+[[nodiscard]] std::vector<std::uint8_t> ReadCertificateFile(const Base::Text& path);
 
 // The last component of a path, after its last "\" or "/".
-[[nodiscard]] Protocol::Text FileNameOf(Protocol::TextView path);
+[[nodiscard]] Base::Text FileNameOf(Base::TextView path);
 
 } // namespace Korvane::Pallox::Core::Host

@@ -1,5 +1,5 @@
+#include "core/base/PalloxException.h"
 #include "core/host/CertificateFile.h"
-#include "core/protocol/PalloxException.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,20 +19,20 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    [[nodiscard]] Protocol::Text WriteFile(const std::string& name, std::size_t length) const {
+    [[nodiscard]] Base::Text WriteFile(const std::string& name, std::size_t length) const {
         const auto file = folder_ / name;
         std::ofstream(file, std::ios::binary) << std::string(length, 'x');
         return file.u16string();
     }
-    [[nodiscard]] Protocol::Text PathOf(const std::string& name) const { return (folder_ / name).u16string(); }
+    [[nodiscard]] Base::Text PathOf(const std::string& name) const { return (folder_ / name).u16string(); }
 
     std::filesystem::path folder_;
 };
 
-std::string RefusalOf(const Protocol::Text& path) {
+std::string RefusalOf(const Base::Text& path) {
     try {
         (void)ReadCertificateFile(path);
-    } catch (const Protocol::PalloxException& refusal) {
+    } catch (const Base::PalloxException& refusal) {
         EXPECT_EQ(refusal.Code(), "ERR_INVALID_ARGUMENT");
         return refusal.Message();
     }
@@ -53,7 +53,7 @@ TEST_F(CertificateFileTest, RefusesWhatIsNoReadableFileOfTheAllowedLength) {
 }
 
 TEST(CertificateFileName, IsTheLastComponentAfterEitherSeparator) {
-    const std::pair<Protocol::TextView, Protocol::TextView> cases[] = {
+    const std::pair<Base::TextView, Base::TextView> cases[] = {
         {u"C:\\Users\\ana\\assinatura.p12", u"assinatura.p12"},
         {u"Z:/tmp/mixed\\cert.pfx", u"cert.pfx"},
         {u"\\\\server\\share\\cert.pfx", u"cert.pfx"},
@@ -61,7 +61,7 @@ TEST(CertificateFileName, IsTheLastComponentAfterEitherSeparator) {
         {u"C:\\folder\\", u""},
     };
     for (const auto& [path, name] : cases) {
-        EXPECT_EQ(FileNameOf(path), name) << Protocol::Utf8FromUtf16(path);
+        EXPECT_EQ(FileNameOf(path), name) << Base::Utf8FromUtf16(path);
     }
 }
 

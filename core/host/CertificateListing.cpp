@@ -9,7 +9,7 @@ std::vector<Protocol::CertificateEntry>
 RegisterAccepted(std::vector<std::unique_ptr<Certificates::ICertificate>> candidates,
                  Certificates::CertificateOrigin origin, std::chrono::system_clock::time_point now,
                  Certificates::CertificateSession& session) {
-    const Protocol::Text source = origin == Certificates::CertificateOrigin::Store ? u"store" : u"file";
+    const Base::Text source = origin == Certificates::CertificateOrigin::Store ? u"store" : u"file";
     std::vector<Protocol::CertificateEntry> entries;
     for (auto& certificate : candidates) {
         if (Certificates::CertificateFilter::Evaluate(certificate.get(), now) !=

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/Completion.h"
 #include "core/host/HostRun.h"
-#include "core/prompts/Completion.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace Korvane::Pallox::Core::Host {
 // the cancellation came first (or already). The operation is neither cancelled nor waited for on the way
 // out; its continuation keeps the run's state alive until it finishes.
 template <typename T>
-[[nodiscard]] bool FinishesBeforeStop(const Prompts::Completion<T>& operation, const std::shared_ptr<HostRun>& run) {
+[[nodiscard]] bool FinishesBeforeStop(const Base::Completion<T>& operation, const std::shared_ptr<HostRun>& run) {
     const std::stop_token stopToken = run->Cancellation.get_token();
     if (stopToken.stop_requested()) {
         return false;

@@ -1,6 +1,6 @@
 #include "core/host/DetachedDisposal.h"
 
-#include "core/protocol/DetachedThread.h"
+#include "core/base/DetachedThread.h"
 
 #include <utility>
 
@@ -22,7 +22,7 @@ void DisposeOnOwnThread(std::shared_ptr<ICommandProcessor> processor) noexcept {
     // processor is destroyed there too, never on the caller's thread.
     const auto holder = std::make_shared<std::shared_ptr<ICommandProcessor>>(std::move(processor));
     try {
-        Protocol::DetachedThread::Start([holder] {
+        Base::DetachedThread::Start([holder] {
             const std::shared_ptr<ICommandProcessor> owned = std::exchange(*holder, nullptr);
             DisposeQuietly(*owned);
         });

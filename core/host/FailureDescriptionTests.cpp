@@ -1,6 +1,6 @@
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/host/FailureDescription.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -20,9 +20,9 @@ TEST(FailureDescription, NamesTheThrownObjectsOwnTypeWithoutNamespaces) {
         const char* Message;
     };
     const Case cases[] = {
-        {std::make_exception_ptr(Protocol::IOException("pipe broke")), "IOException", "pipe broke"},
-        {std::make_exception_ptr(Protocol::PalloxException::InvalidArgument("bad")), "PalloxException", "bad"},
-        {std::make_exception_ptr(Protocol::ArgumentNullException("input")), "ArgumentNullException",
+        {std::make_exception_ptr(Base::IOException("pipe broke")), "IOException", "pipe broke"},
+        {std::make_exception_ptr(Base::PalloxException::InvalidArgument("bad")), "PalloxException", "bad"},
+        {std::make_exception_ptr(Base::ArgumentNullException("input")), "ArgumentNullException",
          "Value cannot be null. (Parameter 'input')"},
         {std::make_exception_ptr(std::out_of_range("range")), "out_of_range", "range"},
         {std::make_exception_ptr(LocalFailure()), "LocalFailure", "local"},

@@ -1,6 +1,6 @@
 #include "core/host/FrameQueue.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 
 #include <utility>
 
@@ -19,7 +19,7 @@ std::optional<Protocol::Frame> FrameQueue::Take(const std::stop_token& stopToken
         stopToken, [this] { return !frames_.empty() || completed_; },
         [this](bool ready) -> std::optional<Protocol::Frame> {
             if (!ready) {
-                throw Protocol::OperationCanceledException();
+                throw Base::OperationCanceledException();
             }
             if (frames_.empty()) {
                 return std::nullopt;

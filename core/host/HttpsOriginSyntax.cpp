@@ -17,7 +17,7 @@
 namespace Korvane::Pallox::Core::Host {
 namespace {
 
-using Protocol::TextView;
+using Base::TextView;
 
 constexpr TextView Scheme = u"https://";
 constexpr std::size_t MaxLabelLength = 63;

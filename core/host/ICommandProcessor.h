@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompts/Completion.h"
+#include "core/base/Completion.h"
 #include "core/protocol/Frame.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ public:
     // Starts handling one request and returns at once. The answer's bytes arrive through the completion;
     // it fails with OperationCanceledException only when the token was cancelled, and turns every other
     // failure into an error answer itself.
-    [[nodiscard]] virtual Prompts::Completion<Protocol::Payload>
+    [[nodiscard]] virtual Base::Completion<Protocol::Payload>
     HandleAsync(std::shared_ptr<const Protocol::Payload> payload, std::stop_token stopToken) = 0;
 
     // One diagnostic line through the processor's log sink.

@@ -1,6 +1,6 @@
 #include "core/host/InputReader.h"
 
-#include "core/protocol/DetachedThread.h"
+#include "core/base/DetachedThread.h"
 #include "core/protocol/NativeMessageFraming.h"
 
 #include <utility>
@@ -31,7 +31,7 @@ void ReadFrames(Protocol::IInputStream& input, const std::shared_ptr<HostRun>& r
 
 void StartInputReader(Protocol::IInputStream& input, std::shared_ptr<HostRun> run, std::int32_t maxPayloadLength) {
     // Never joined: it may stay blocked on standard input until the process ends.
-    Protocol::DetachedThread::Start(
+    Base::DetachedThread::Start(
         [&input, run = std::move(run), maxPayloadLength] { ReadFrames(input, run, maxPayloadLength); });
 }
 

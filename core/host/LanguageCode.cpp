@@ -1,19 +1,19 @@
 #include "core/host/LanguageCode.h"
 
-#include "core/protocol/PalloxException.h"
+#include "core/base/PalloxException.h"
 
 #include <algorithm>
 
 namespace Korvane::Pallox::Core::Host {
 
-Protocol::Text NormalizeLang(const std::optional<Protocol::Text>& lang) {
+Base::Text NormalizeLang(const std::optional<Base::Text>& lang) {
     if (!lang) {
         return u"pt";
     }
     const bool isCode =
         lang->size() == 2 && std::ranges::all_of(*lang, [](char16_t unit) { return unit >= u'a' && unit <= u'z'; });
     if (!isCode) {
-        throw Protocol::PalloxException::InvalidArgument("lang must be an ISO 639-1 code.");
+        throw Base::PalloxException::InvalidArgument("lang must be an ISO 639-1 code.");
     }
     return *lang;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <optional>
 
@@ -8,6 +8,6 @@ namespace Korvane::Pallox::Core::Host {
 
 // "pt" when the page sent none; two letters 'a' to 'z' as they are; anything else is
 // "ERR_INVALID_ARGUMENT" "lang must be an ISO 639-1 code.".
-[[nodiscard]] Protocol::Text NormalizeLang(const std::optional<Protocol::Text>& lang);
+[[nodiscard]] Base::Text NormalizeLang(const std::optional<Base::Text>& lang);
 
 } // namespace Korvane::Pallox::Core::Host

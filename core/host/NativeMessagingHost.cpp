@@ -1,13 +1,13 @@
 #include "core/host/NativeMessagingHost.h"
 
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/host/CompletionRace.h"
 #include "core/host/DetachedDisposal.h"
 #include "core/host/FailureDescription.h"
 #include "core/host/InputReader.h"
 #include "core/host/ProtocolAnswers.h"
-#include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/NativeMessageFraming.h"
-#include "core/protocol/PalloxException.h"
 
 #include <exception>
 #include <string>
@@ -19,8 +19,8 @@ namespace {
 using Protocol::Payload;
 
 Payload InvalidArgumentAnswer(const std::string& message) {
-    return ProtocolAnswers::ErrorResponseBytes(Protocol::Utf16FromUtf8(Protocol::ErrorCodes::InvalidArgument),
-                                               Protocol::Utf16FromUtf8(message));
+    return ProtocolAnswers::ErrorResponseBytes(Base::Utf16FromUtf8(Base::ErrorCodes::InvalidArgument),
+                                               Base::Utf16FromUtf8(message));
 }
 
 std::string LimitMessage(const char* what, std::size_t limit) {
@@ -33,7 +33,7 @@ NativeMessagingHost::NativeMessagingHost(Protocol::IInputStream& input, Protocol
                                          std::shared_ptr<ICommandProcessor> processor)
     : input_(input), output_(output), processor_(std::move(processor)) {
     if (!processor_) {
-        throw Protocol::ArgumentNullException("processor");
+        throw Base::ArgumentNullException("processor");
     }
 }
 
@@ -47,11 +47,11 @@ void NativeMessagingHost::RunAsync(const std::stop_token& stopToken) {
         Protocol::NativeMessageFraming::Write(output_, ProtocolAnswers::StatusResponse(),
                                               run->Cancellation.get_token());
         Serve(run, pending);
-    } catch (const Protocol::OperationCanceledException&) {
+    } catch (const Base::OperationCanceledException&) {
         if (!run->Cancellation.stop_requested()) {
             kept = std::current_exception();
         }
-    } catch (const Protocol::IOException&) {
+    } catch (const Base::IOException&) {
         // The browser went away or the pipe broke: nothing is left to answer.
     } catch (...) {
         kept = std::current_exception();
@@ -78,24 +78,23 @@ void NativeMessagingHost::Serve(const std::shared_ptr<HostRun>& run, PendingRequ
     }
 }
 
-Prompts::Completion<Payload> NativeMessagingHost::Begin(const Protocol::Frame& frame,
-                                                        const std::stop_token& stopToken) {
+Base::Completion<Payload> NativeMessagingHost::Begin(const Protocol::Frame& frame, const std::stop_token& stopToken) {
     if (frame.Kind == Protocol::FrameKind::Oversized) {
-        return Prompts::Completion<Payload>::FromResult(
+        return Base::Completion<Payload>::FromResult(
             InvalidArgumentAnswer(LimitMessage("Message", static_cast<std::size_t>(MaxRequestLength))));
     }
     try {
         return processor_->HandleAsync(frame.Payload, stopToken);
     } catch (...) {
         // A processor that throws instead of failing its completion is treated as if it had failed it.
-        return Prompts::Completion<Payload>::FromException(std::current_exception());
+        return Base::Completion<Payload>::FromException(std::current_exception());
     }
 }
 
-Payload NativeMessagingHost::AnswerOf(Prompts::Completion<Payload>& request) {
+Payload NativeMessagingHost::AnswerOf(Base::Completion<Payload>& request) {
     try {
         return request.Get();
-    } catch (const Protocol::OperationCanceledException&) {
+    } catch (const Base::OperationCanceledException&) {
         throw;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();

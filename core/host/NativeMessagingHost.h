@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/Completion.h"
 #include "core/host/HostRun.h"
 #include "core/host/ICommandProcessor.h"
-#include "core/prompts/Completion.h"
 #include "core/protocol/ByteStreams.h"
 #include "core/protocol/Frame.h"
 
@@ -32,12 +32,12 @@ public:
     void RunAsync(const std::stop_token& stopToken);
 
 private:
-    using PendingRequest = std::optional<Prompts::Completion<Protocol::Payload>>;
+    using PendingRequest = std::optional<Base::Completion<Protocol::Payload>>;
 
     void Serve(const std::shared_ptr<HostRun>& run, PendingRequest& pending);
-    [[nodiscard]] Prompts::Completion<Protocol::Payload> Begin(const Protocol::Frame& frame,
-                                                               const std::stop_token& stopToken);
-    [[nodiscard]] Protocol::Payload AnswerOf(Prompts::Completion<Protocol::Payload>& request);
+    [[nodiscard]] Base::Completion<Protocol::Payload> Begin(const Protocol::Frame& frame,
+                                                            const std::stop_token& stopToken);
+    [[nodiscard]] Protocol::Payload AnswerOf(Base::Completion<Protocol::Payload>& request);
     void ShutDown(HostRun& run, PendingRequest& pending);
 
     Protocol::IInputStream& input_;

@@ -1,6 +1,6 @@
+#include "core/base/ArgumentErrors.h"
 #include "core/host/NativeMessagingHost.h"
 #include "core/host/testing/HostTestSupport.h"
-#include "core/protocol/ArgumentErrors.h"
 #include "tests/support/ExpectedStatus.h"
 
 #include <gmock/gmock.h>
@@ -172,7 +172,7 @@ TEST(NativeMessagingHost, RequiresAProcessor) {
     try {
         NativeMessagingHost host(connection->HostInput(), connection->HostOutput(), nullptr);
         FAIL() << "a host without a processor was built";
-    } catch (const Protocol::ArgumentNullException& error) {
+    } catch (const Base::ArgumentNullException& error) {
         EXPECT_EQ(error.ParamName(), "processor");
     }
 }

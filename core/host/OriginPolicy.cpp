@@ -1,15 +1,15 @@
 #include "core/host/OriginPolicy.h"
 
 #include "BuildConfig.h"
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/host/HttpsOriginSyntax.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 
 #include <iterator>
 
 namespace Korvane::Pallox::Core::Host {
 
-using Protocol::Text;
+using Base::Text;
 
 const std::vector<Text>& OriginPolicy::Production() {
     static const std::vector<Text> origins{BuildConfig::ProductionOrigin};
@@ -28,10 +28,10 @@ OriginPolicy OriginPolicy::CreateOriginPolicy(bool development, const std::optio
     if (allowExtra && extraOrigins) {
         for (const Text& origin : *extraOrigins) {
             if (!IsHttpsOrigin(origin)) {
-                throw Protocol::ArgumentException("'" + Protocol::Utf8FromUtf16(origin) +
-                                                      "' is not an https origin (scheme://host[:port], no trailing "
-                                                      "slash).",
-                                                  "extraOrigins");
+                throw Base::ArgumentException("'" + Base::Utf8FromUtf16(origin) +
+                                                  "' is not an https origin (scheme://host[:port], no trailing "
+                                                  "slash).",
+                                              "extraOrigins");
             }
             origins.push_back(origin);
         }
@@ -41,7 +41,7 @@ OriginPolicy OriginPolicy::CreateOriginPolicy(bool development, const std::optio
 
 void OriginPolicy::EnsureAllowed(const std::optional<Text>& origin) const {
     if (!origin || !allowed_.contains(*origin)) {
-        throw Protocol::PalloxException(Protocol::ErrorCodes::OriginRefused, "The requesting origin is not allowed.");
+        throw Base::PalloxException(Base::ErrorCodes::OriginRefused, "The requesting origin is not allowed.");
     }
 }
 

@@ -1,6 +1,6 @@
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/host/OriginPolicy.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,13 +9,13 @@
 namespace Korvane::Pallox::Core::Host {
 namespace {
 
-using Protocol::Text;
+using Base::Text;
 
 void ExpectRefused(const OriginPolicy& policy, const std::optional<Text>& origin) {
     try {
         policy.EnsureAllowed(origin);
-        ADD_FAILURE() << "allowed: " << Protocol::Utf8FromUtf16(origin.value_or(u"(none)"));
-    } catch (const Protocol::PalloxException& refusal) {
+        ADD_FAILURE() << "allowed: " << Base::Utf8FromUtf16(origin.value_or(u"(none)"));
+    } catch (const Base::PalloxException& refusal) {
         EXPECT_EQ(refusal.Code(), "ERR_ORIGIN_REFUSED");
         EXPECT_EQ(refusal.Message(), "The requesting origin is not allowed.");
     }
@@ -80,8 +80,7 @@ TEST(OriginPolicy, RecognisesOnlyCanonicalHttpsOrigins) {
         {u"https://" + Text(254, u'a').replace(63, 1, u".").replace(127, 1, u".").replace(191, 1, u"."), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OriginPolicy::IsHttpsOrigin(c.text), c.accepted)
-            << Protocol::Utf8FromUtf16(c.text.value_or(u"(none)"));
+        EXPECT_EQ(OriginPolicy::IsHttpsOrigin(c.text), c.accepted) << Base::Utf8FromUtf16(c.text.value_or(u"(none)"));
     }
 }
 
@@ -90,8 +89,8 @@ TEST(OriginPolicy, BuildTimeListsAreCanonicalOriginsWithoutPort) {
     ASSERT_EQ(OriginPolicy::Development().size(), 3U);
     for (const auto* list : {&OriginPolicy::Production(), &OriginPolicy::Development()}) {
         for (const Text& origin : *list) {
-            EXPECT_TRUE(OriginPolicy::IsHttpsOrigin(origin)) << Protocol::Utf8FromUtf16(origin);
-            EXPECT_EQ(origin.find(u':', 6), Text::npos) << Protocol::Utf8FromUtf16(origin);
+            EXPECT_TRUE(OriginPolicy::IsHttpsOrigin(origin)) << Base::Utf8FromUtf16(origin);
+            EXPECT_EQ(origin.find(u':', 6), Text::npos) << Base::Utf8FromUtf16(origin);
         }
     }
 }
@@ -148,7 +147,7 @@ TEST(OriginPolicy, BadExtraOriginStopsTheBuild) {
         try {
             (void)OriginPolicy::CreateOriginPolicy(false, std::vector<Text>{u"https://localhost:8443", c.origin}, true);
             ADD_FAILURE() << c.message;
-        } catch (const Protocol::ArgumentException& error) {
+        } catch (const Base::ArgumentException& error) {
             EXPECT_EQ(error.ParamName(), "extraOrigins");
             EXPECT_EQ(std::string(error.what()), c.message);
         }

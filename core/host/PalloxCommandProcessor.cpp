@@ -1,8 +1,8 @@
 #include "core/host/PalloxCommandProcessor.h"
 
+#include "core/base/ArgumentErrors.h"
 #include "core/host/PalloxCommands.h"
 #include "core/host/ProtocolAnswers.h"
-#include "core/protocol/ArgumentErrors.h"
 
 #include <functional>
 
@@ -14,26 +14,26 @@ PalloxCommandProcessor::PalloxCommandProcessor(std::shared_ptr<const OriginPolic
                                                std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform,
                                                const std::optional<PalloxOptions>& options) {
     if (!originPolicy) {
-        throw Protocol::ArgumentNullException("originPolicy");
+        throw Base::ArgumentNullException("originPolicy");
     }
     if (!certificateSource) {
-        throw Protocol::ArgumentNullException("certificateSource");
+        throw Base::ArgumentNullException("certificateSource");
     }
     if (!prompts) {
-        throw Protocol::ArgumentNullException("prompts");
+        throw Base::ArgumentNullException("prompts");
     }
     if (!pkcs12Platform) {
-        throw Protocol::ArgumentNullException("pkcs12Platform");
+        throw Base::ArgumentNullException("pkcs12Platform");
     }
     commands_ =
         std::make_shared<PalloxCommands>(std::move(originPolicy), std::move(certificateSource), std::move(prompts),
                                          std::move(pkcs12Platform), options.value_or(PalloxOptions::Default()));
 }
 
-Prompts::Completion<Protocol::Payload>
+Base::Completion<Protocol::Payload>
 PalloxCommandProcessor::HandleAsync(std::shared_ptr<const Protocol::Payload> payload, std::stop_token stopToken) {
     if (!payload) {
-        throw Protocol::ArgumentNullException("payload");
+        throw Base::ArgumentNullException("payload");
     }
     const std::function<Protocol::Payload()> request = [commands = commands_, payload = std::move(payload),
                                                         stopToken = std::move(stopToken)] {
@@ -64,8 +64,7 @@ Protocol::Payload PalloxCommandProcessor::StatusResponse() {
     return ProtocolAnswers::StatusResponse();
 }
 
-Protocol::Payload PalloxCommandProcessor::ErrorResponseBytes(const Protocol::Text& code,
-                                                             const Protocol::Text& message) {
+Protocol::Payload PalloxCommandProcessor::ErrorResponseBytes(const Base::Text& code, const Base::Text& message) {
     return ProtocolAnswers::ErrorResponseBytes(code, message);
 }
 

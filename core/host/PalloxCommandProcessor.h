@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/certificates/ICertificateSource.h"
 #include "core/certificates/IPkcs12Platform.h"
 #include "core/host/ICommandProcessor.h"
@@ -7,7 +8,6 @@
 #include "core/host/PalloxOptions.h"
 #include "core/host/RequestWorker.h"
 #include "core/prompts/IUserPrompts.h"
-#include "core/protocol/Text.h"
 
 #include <memory>
 #include <optional>
@@ -30,15 +30,14 @@ public:
 
     // The request runs on the processor's request worker and keeps what it uses alive even if the processor
     // goes; a request still running from before, which its caller gave up on, is left to finish alone.
-    [[nodiscard]] Prompts::Completion<Protocol::Payload> HandleAsync(std::shared_ptr<const Protocol::Payload> payload,
-                                                                     std::stop_token stopToken) override;
+    [[nodiscard]] Base::Completion<Protocol::Payload> HandleAsync(std::shared_ptr<const Protocol::Payload> payload,
+                                                                  std::stop_token stopToken) override;
     void Log(const std::string& line) override;
     void Dispose() override;
 
     // The status answer, also the host's first message unasked.
     [[nodiscard]] static Protocol::Payload StatusResponse();
-    [[nodiscard]] static Protocol::Payload ErrorResponseBytes(const Protocol::Text& code,
-                                                              const Protocol::Text& message);
+    [[nodiscard]] static Protocol::Payload ErrorResponseBytes(const Base::Text& code, const Base::Text& message);
 
 private:
     std::shared_ptr<PalloxCommands> commands_;

@@ -1,9 +1,9 @@
+#include "core/base/ArgumentErrors.h"
+#include "core/base/testing/InspectedMemory.h"
+#include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/testing/TestCertificates.h"
 #include "core/host/PalloxCommandProcessor.h"
-#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/testing/InspectedMemory.h"
 #include "core/signing/Base64Encoder.h"
 #include "tests/support/ExpectedStatus.h"
 #include "tests/support/FixtureFiles.h"
@@ -20,11 +20,11 @@ namespace Korvane::Pallox::Core::Host {
 namespace {
 
 using namespace std::chrono_literals;
-using Prompts::ManualTimeProvider;
+using Base::ManualTimeProvider;
+using Base::Text;
 using Prompts::Testing::Answer;
 using Prompts::Testing::AnswerPassword;
 using Prompts::Testing::ScriptedPrompts;
-using Protocol::Text;
 using Json = nlohmann::json;
 
 constexpr auto TimeLimit = 120s;
@@ -32,7 +32,7 @@ constexpr char Origin[] = "https://sign.korvane.example";
 constexpr std::u16string_view Password(Tests::FixturePassword);
 
 Text FixtureText(const std::string& name) {
-    return Protocol::Utf16FromUtf8(Tests::FixturePath(name));
+    return Base::Utf16FromUtf8(Tests::FixturePath(name));
 }
 
 // Candidates handed out as given; a source that fails makes the listing fail.
@@ -67,7 +67,7 @@ protected:
             std::move(source), prompts_, Certificates::Testing::PlatformPkcs12(), options);
     }
 
-    [[nodiscard]] Prompts::Completion<Protocol::Payload> Start(const std::string& payload, std::stop_token token = {}) {
+    [[nodiscard]] Base::Completion<Protocol::Payload> Start(const std::string& payload, std::stop_token token = {}) {
         return processor_->HandleAsync(std::make_shared<const Protocol::Payload>(payload.begin(), payload.end()),
                                        std::move(token));
     }
@@ -260,7 +260,7 @@ TEST_F(ProcessorTest, EveryRefusalOfTheTablesReachesThePageWithItsCodeAndMessage
         {"password dialog cancelled", openFile,
          [&](ScriptedPrompts& p) {
              p.ScriptFile(fileStep(FixtureText("password.p12")));
-             p.ScriptPassword(Answer(std::optional<Protocol::SecretText>()));
+             p.ScriptPassword(Answer(std::optional<Base::SecretText>()));
          },
          "ERR_USER_CANCELLED", "The user cancelled the password dialog."},
         {"three wrong passwords", openFile,
@@ -362,7 +362,7 @@ TEST_F(ProcessorTest, PasswordFilesAreAskedOnlyAsOftenAsNeeded) {
     EXPECT_EQ(prompts_->PasswordsAsked, std::vector{first});
 
     prompts_->PasswordsAsked.clear();
-    Protocol::Testing::InspectedMemory typed;
+    Base::Testing::InspectedMemory typed;
     prompts_->ScriptPassword(AnswerPassword(u"wrong", &typed));
     prompts_->ScriptPassword(AnswerPassword(u"also wrong", &typed));
     prompts_->ScriptPassword(AnswerPassword(Password, &typed));
@@ -374,7 +374,7 @@ TEST_F(ProcessorTest, PasswordFilesAreAskedOnlyAsOftenAsNeeded) {
     ASSERT_EQ(opened["certificates"].size(), 1U);
     EXPECT_EQ(opened["certificates"][0]["source"], "file");
     EXPECT_EQ(opened["certificates"][0]["certificate"],
-              Protocol::Utf8FromUtf16(Signing::EncodeBase64(Tests::ReadFixture("rsa-nonrep.der"))));
+              Base::Utf8FromUtf16(Signing::EncodeBase64(Tests::ReadFixture("rsa-nonrep.der"))));
     const std::vector<Prompts::PasswordRequest> asked = {{u"password.p12", 1, 3, false, u"en"},
                                                          {u"password.p12", 2, 3, true, u"en"},
                                                          {u"password.p12", 3, 3, true, u"en"}};
@@ -396,7 +396,7 @@ protected:
     [[nodiscard]] std::string ListedId() {
         const auto listed = Request(Command("list-certificates"));
         for (const auto& entry : listed["certificates"]) {
-            if (entry["certificate"] == Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_->Der()))) {
+            if (entry["certificate"] == Base::Utf8FromUtf16(Signing::EncodeBase64(seeded_->Der()))) {
                 EXPECT_EQ(entry["source"], "store");
                 return entry["certificateId"].get<std::string>();
             }
@@ -414,8 +414,7 @@ TEST_F(StoreProcessorTest, AStoreCertificateKeepsItsIdAndDiffersFromTheSameCerti
     EXPECT_EQ(ListedId(), first);
     prompts_->ScriptPassword(AnswerPassword(Password));
     const auto fromFile = OpenFile(FixtureText("password.p12"));
-    EXPECT_EQ(fromFile["certificates"][0]["certificate"],
-              Protocol::Utf8FromUtf16(Signing::EncodeBase64(seeded_->Der())));
+    EXPECT_EQ(fromFile["certificates"][0]["certificate"], Base::Utf8FromUtf16(Signing::EncodeBase64(seeded_->Der())));
     EXPECT_NE(fromFile["certificates"][0]["certificateId"], first);
 }
 
@@ -431,10 +430,10 @@ TEST_F(StoreProcessorTest, SignsInRequestOrderUnderOneSigningWindowUntilTheSessi
     EXPECT_EQ(answer["signatures"][0]["id"], "h1");
     EXPECT_EQ(answer["signatures"][1]["id"], "h2");
     ASSERT_EQ(prompts_->ConfirmationsAsked.size(), 1U);
-    EXPECT_EQ(prompts_->ConfirmationsAsked[0].Origin, Protocol::Utf16FromUtf8(Origin));
+    EXPECT_EQ(prompts_->ConfirmationsAsked[0].Origin, Base::Utf16FromUtf8(Origin));
     EXPECT_EQ(prompts_->ConfirmationsAsked[0].CertificateSubject, u"Korvane Test Signer");
     EXPECT_EQ(prompts_->ConfirmationsAsked[0].Language, u"en");
-    const Prompts::SigningActivityRequest activity{Protocol::Utf16FromUtf8(Origin), 2, u"en"};
+    const Prompts::SigningActivityRequest activity{Base::Utf16FromUtf8(Origin), 2, u"en"};
     EXPECT_EQ(prompts_->ActivitiesBegun, std::vector{activity});
     EXPECT_EQ(prompts_->Activities[0]->Disposed, 1);
 
@@ -468,11 +467,11 @@ TEST_F(ProcessorTest, APromptLeftOpenTimesOutOrEndsCancelledWithoutAnAnswer) {
     auto cancelled = Start(Command("open-certificate-file"), host.get_token());
     clock_->WaitForPendingTimers(1);
     host.request_stop();
-    EXPECT_THROW((void)cancelled.Get(), Protocol::OperationCanceledException);
+    EXPECT_THROW((void)cancelled.Get(), Base::OperationCanceledException);
 }
 
 // A generous bound, so that a request stuck behind another fails the test instead of hanging it.
-bool AnswersSoon(const Prompts::Completion<Protocol::Payload>& answer) {
+bool AnswersSoon(const Base::Completion<Protocol::Payload>& answer) {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!answer.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
@@ -506,7 +505,7 @@ TEST(PalloxCommandProcessor, RefusesMissingPartsByName) {
     const auto paramName = [](const std::function<void()>& make) {
         try {
             make();
-        } catch (const Protocol::ArgumentNullException& failure) {
+        } catch (const Base::ArgumentNullException& failure) {
             return failure.ParamName();
         }
         return std::string("(no failure)");

@@ -1,5 +1,6 @@
 #include "core/host/PalloxCommands.h"
 
+#include "core/base/PalloxException.h"
 #include "core/host/CertificateFile.h"
 #include "core/host/CertificateListing.h"
 #include "core/host/LanguageCode.h"
@@ -8,7 +9,6 @@
 #include "core/host/RequestFailure.h"
 #include "core/host/RequestHead.h"
 #include "core/prompts/Interaction.h"
-#include "core/protocol/PalloxException.h"
 #include "core/protocol/PalloxJsonContext.h"
 #include "core/signing/HashSigning.h"
 
@@ -23,7 +23,7 @@ const Protocol::PalloxJsonContext& Json() {
 Protocol::CommonArguments ParseCommonArguments(const Protocol::JsonElement& arguments) {
     auto common = Json().ReadCommonArguments(arguments);
     if (!common) {
-        throw Protocol::PalloxException::InvalidArgument("arguments are required.");
+        throw Base::PalloxException::InvalidArgument("arguments are required.");
     }
     (void)NormalizeLang(common->Lang);
     return std::move(*common);
@@ -41,7 +41,7 @@ PalloxCommands::PalloxCommands(std::shared_ptr<const OriginPolicy> originPolicy,
       signingService_(prompts_, options_.InteractionTimeout, options_.TimeProvider) {}
 
 Protocol::Payload PalloxCommands::Handle(const Protocol::Payload& payload, const std::stop_token& cancellationToken) {
-    std::optional<Protocol::Text> command;
+    std::optional<Base::Text> command;
     try {
         return Dispatch(payload, cancellationToken, command);
     } catch (...) {
@@ -55,7 +55,7 @@ Protocol::Payload PalloxCommands::Handle(const Protocol::Payload& payload, const
 }
 
 Protocol::Payload PalloxCommands::Dispatch(const Protocol::Payload& payload, const std::stop_token& cancellationToken,
-                                           std::optional<Protocol::Text>& command) {
+                                           std::optional<Base::Text>& command) {
     const RequestHead head = ReadRequestHead(payload);
     originPolicy_->EnsureAllowed(head.Origin);
     command = head.Command;
@@ -72,7 +72,7 @@ Protocol::Payload PalloxCommands::Dispatch(const Protocol::Payload& payload, con
     if (command == u"sign") {
         return SignAsync(*head.Origin, head.Arguments, cancellationToken);
     }
-    throw Protocol::PalloxException::InvalidArgument("Unknown command.");
+    throw Base::PalloxException::InvalidArgument("Unknown command.");
 }
 
 Protocol::Payload PalloxCommands::ListCertificates(const Protocol::JsonElement& arguments) {
@@ -85,14 +85,14 @@ Protocol::Payload PalloxCommands::ListCertificates(const Protocol::JsonElement& 
 
 Protocol::Payload PalloxCommands::OpenCertificateFileAsync(const Protocol::JsonElement& arguments,
                                                            const std::stop_token& cancellationToken) {
-    const Protocol::Text language = NormalizeLang(ParseCommonArguments(arguments).Lang);
-    const auto path = Prompts::Interaction::RunAsync<std::optional<Protocol::Text>>(
+    const Base::Text language = NormalizeLang(ParseCommonArguments(arguments).Lang);
+    const auto path = Prompts::Interaction::RunAsync<std::optional<Base::Text>>(
         [&](std::stop_token promptToken) {
             return prompts_->ChooseCertificateFileAsync(language, std::move(promptToken));
         },
         options_.InteractionTimeout, options_.TimeProvider.get(), cancellationToken);
     if (!path || path->empty()) {
-        throw Protocol::PalloxException(Protocol::ErrorCodes::UserCancelled, "The user cancelled the file dialog.");
+        throw Base::PalloxException(Base::ErrorCodes::UserCancelled, "The user cancelled the file dialog.");
     }
     const auto bytes = ReadCertificateFile(*path);
     auto loaded = LoadWithPasswordAsync(bytes, FileNameOf(*path), language, *prompts_, *pkcs12Platform_, options_,
@@ -102,19 +102,19 @@ Protocol::Payload PalloxCommands::OpenCertificateFileAsync(const Protocol::JsonE
     return Json().Write(Protocol::CertificateListResult{std::move(entries)});
 }
 
-Protocol::Payload PalloxCommands::SignAsync(const Protocol::Text& origin, const Protocol::JsonElement& arguments,
+Protocol::Payload PalloxCommands::SignAsync(const Base::Text& origin, const Protocol::JsonElement& arguments,
                                             const std::stop_token& cancellationToken) {
     const auto signArguments = Json().ReadSignArguments(arguments);
     if (!signArguments) {
-        throw Protocol::PalloxException::InvalidArgument("arguments are required.");
+        throw Base::PalloxException::InvalidArgument("arguments are required.");
     }
     const auto request = Signing::HashSigning::ValidateSignRequest(*signArguments);
     const auto certificate = session_.TryGet(request.CertificateId);
     if (!certificate) {
-        throw Protocol::PalloxException(Protocol::ErrorCodes::UnknownCertificate,
-                                        "Unknown certificateId (it is only valid while the port is open).");
+        throw Base::PalloxException(Base::ErrorCodes::UnknownCertificate,
+                                    "Unknown certificateId (it is only valid while the port is open).");
     }
-    const Protocol::Text language = NormalizeLang(signArguments->Lang);
+    const Base::Text language = NormalizeLang(signArguments->Lang);
     return Json().Write(signingService_.ConfirmAndSignAsync(origin, certificate, request, language, cancellationToken));
 }
 

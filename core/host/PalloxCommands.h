@@ -32,13 +32,13 @@ public:
 
 private:
     [[nodiscard]] Protocol::Payload Dispatch(const Protocol::Payload& payload, const std::stop_token& cancellationToken,
-                                             std::optional<Protocol::Text>& command);
+                                             std::optional<Base::Text>& command);
     [[nodiscard]] Protocol::Payload ListCertificates(const Protocol::JsonElement& arguments);
     // Blocks until the user has picked a file and, where needed, typed its password.
     [[nodiscard]] Protocol::Payload OpenCertificateFileAsync(const Protocol::JsonElement& arguments,
                                                              const std::stop_token& cancellationToken);
     // Blocks until the user has answered the confirmation and the hashes are signed.
-    [[nodiscard]] Protocol::Payload SignAsync(const Protocol::Text& origin, const Protocol::JsonElement& arguments,
+    [[nodiscard]] Protocol::Payload SignAsync(const Base::Text& origin, const Protocol::JsonElement& arguments,
                                               const std::stop_token& cancellationToken);
 
     Certificates::CertificateSession session_;

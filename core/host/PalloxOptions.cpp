@@ -1,6 +1,6 @@
 #include "core/host/PalloxOptions.h"
 
-#include "core/prompts/SystemTimeProvider.h"
+#include "core/base/SystemTimeProvider.h"
 #include "core/protocol/PalloxProtocol.h"
 
 #include <cstdio>
@@ -8,12 +8,12 @@
 namespace Korvane::Pallox::Core::Host {
 
 PalloxOptions::PalloxOptions(std::chrono::nanoseconds interactionTimeout,
-                             std::shared_ptr<Prompts::TimeProvider> timeProvider)
+                             std::shared_ptr<Base::TimeProvider> timeProvider)
     : InteractionTimeout(interactionTimeout), TimeProvider(std::move(timeProvider)), Log(WriteDiagnosticLine) {}
 
 const PalloxOptions& PalloxOptions::Default() {
     static const PalloxOptions instance(Protocol::PalloxProtocol::DefaultInteractionTimeout,
-                                        Prompts::SystemTimeProvider::Shared());
+                                        Base::SystemTimeProvider::Shared());
     return instance;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/TimeProvider.h"
 #include "core/certificates/Pkcs12Limits.h"
 #include "core/host/DiagnosticSink.h"
-#include "core/prompts/TimeProvider.h"
 
 #include <chrono>
 #include <memory>
@@ -17,12 +17,12 @@ struct PalloxOptions {
     using LogSink = DiagnosticSink;
 
     // The log goes to standard error; the PKCS#12 loader keeps its own limits.
-    PalloxOptions(std::chrono::nanoseconds interactionTimeout, std::shared_ptr<Prompts::TimeProvider> timeProvider);
+    PalloxOptions(std::chrono::nanoseconds interactionTimeout, std::shared_ptr<Base::TimeProvider> timeProvider);
 
     // The time limit of each prompt: file picker, every password question and the signing confirmation.
     std::chrono::nanoseconds InteractionTimeout;
     // The current time for certificate checks, and the clock of the prompts' time limits.
-    std::shared_ptr<Prompts::TimeProvider> TimeProvider;
+    std::shared_ptr<Base::TimeProvider> TimeProvider;
     // None: the loader's defaults.
     std::optional<Certificates::Pkcs12Limits> Pkcs12Limits;
     LogSink Log;

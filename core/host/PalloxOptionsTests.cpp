@@ -1,6 +1,6 @@
+#include "core/base/SystemTimeProvider.h"
+#include "core/base/testing/ManualTimeProvider.h"
 #include "core/host/PalloxOptions.h"
-#include "core/prompts/SystemTimeProvider.h"
-#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/protocol/PalloxProtocol.h"
 
 #include <functional>
@@ -18,15 +18,15 @@ void OtherLine(const std::string& /*line*/) {}
 TEST(PalloxOptions, DefaultIsTheDefaultTimeLimitTheSystemClockAndTheStandardErrorSink) {
     const PalloxOptions& options = PalloxOptions::Default();
     EXPECT_EQ(&options, &PalloxOptions::Default());
-    EXPECT_EQ(options, PalloxOptions(Protocol::PalloxProtocol::DefaultInteractionTimeout,
-                                     Prompts::SystemTimeProvider::Shared()));
+    EXPECT_EQ(options,
+              PalloxOptions(Protocol::PalloxProtocol::DefaultInteractionTimeout, Base::SystemTimeProvider::Shared()));
     EXPECT_EQ(options.InteractionTimeout, 120s);
     EXPECT_FALSE(options.Pkcs12Limits.has_value());
     EXPECT_EQ(options.Log, PalloxOptions::LogSink(WriteDiagnosticLine));
 }
 
 TEST(PalloxOptions, EqualWhenEveryMemberIsEqualTheClockByIdentity) {
-    const auto clock = std::make_shared<Prompts::ManualTimeProvider>();
+    const auto clock = std::make_shared<Base::ManualTimeProvider>();
     const PalloxOptions base(30s, clock);
     std::vector<std::string> lines;
     PalloxOptions collecting = base;
@@ -47,7 +47,7 @@ TEST(PalloxOptions, EqualWhenEveryMemberIsEqualTheClockByIdentity) {
     const Case cases[] = {
         {"the same values", PalloxOptions(30s, clock), true},
         {"another time limit", PalloxOptions(31s, clock), false},
-        {"another clock of the same time", PalloxOptions(30s, std::make_shared<Prompts::ManualTimeProvider>()), false},
+        {"another clock of the same time", PalloxOptions(30s, std::make_shared<Base::ManualTimeProvider>()), false},
         {"limits of the defaults' values", with([](auto& o) { o.Pkcs12Limits = Certificates::Pkcs12Limits{}; }), false},
         {"another sink function", with([](auto& o) { o.Log = OtherLine; }), false},
         {"no sink", with([](auto& o) { o.Log = {}; }), false},

@@ -1,7 +1,7 @@
 #include "core/host/Pkcs12Unlock.h"
 
+#include "core/base/PalloxException.h"
 #include "core/prompts/Interaction.h"
-#include "core/protocol/PalloxException.h"
 
 namespace Korvane::Pallox::Core::Host {
 
@@ -11,16 +11,16 @@ constexpr std::int32_t MaxPasswordAttempts = 3;
 
 class WipedOnExit {
 public:
-    explicit WipedOnExit(Protocol::SecretText& secret) noexcept : secret_(secret) {}
+    explicit WipedOnExit(Base::SecretText& secret) noexcept : secret_(secret) {}
     WipedOnExit(const WipedOnExit&) = delete;
     WipedOnExit& operator=(const WipedOnExit&) = delete;
     ~WipedOnExit() { secret_.Wipe(); }
 
 private:
-    Protocol::SecretText& secret_;
+    Base::SecretText& secret_;
 };
 
-Certificates::Pkcs12LoadResult LoadAndWipe(std::span<const std::uint8_t> data, Protocol::SecretText& password,
+Certificates::Pkcs12LoadResult LoadAndWipe(std::span<const std::uint8_t> data, Base::SecretText& password,
                                            const Certificates::IPkcs12Platform& platform,
                                            const PalloxOptions& options) {
     const WipedOnExit wiped(password);
@@ -29,8 +29,8 @@ Certificates::Pkcs12LoadResult LoadAndWipe(std::span<const std::uint8_t> data, P
 
 } // namespace
 
-Certificates::Pkcs12LoadResult LoadWithPasswordAsync(std::span<const std::uint8_t> data, const Protocol::Text& fileName,
-                                                     const Protocol::Text& language, Prompts::IUserPrompts& prompts,
+Certificates::Pkcs12LoadResult LoadWithPasswordAsync(std::span<const std::uint8_t> data, const Base::Text& fileName,
+                                                     const Base::Text& language, Prompts::IUserPrompts& prompts,
                                                      const Certificates::IPkcs12Platform& platform,
                                                      const PalloxOptions& options, std::stop_token cancellationToken) {
     if (Certificates::Pkcs12LoadResult::MacVerifiesWithoutPassword(data, options.Pkcs12Limits, platform)) {
@@ -42,12 +42,11 @@ Certificates::Pkcs12LoadResult LoadWithPasswordAsync(std::span<const std::uint8_
     bool previousAttemptWrong = false;
     for (std::int32_t attempt = 1; attempt <= MaxPasswordAttempts; ++attempt) {
         const Prompts::PasswordRequest request{fileName, attempt, MaxPasswordAttempts, previousAttemptWrong, language};
-        auto password = Prompts::Interaction::RunAsync<std::optional<Protocol::SecretText>>(
+        auto password = Prompts::Interaction::RunAsync<std::optional<Base::SecretText>>(
             [&](std::stop_token promptToken) { return prompts.RequestPasswordAsync(request, std::move(promptToken)); },
             options.InteractionTimeout, options.TimeProvider.get(), cancellationToken);
         if (!password) {
-            throw Protocol::PalloxException(Protocol::ErrorCodes::UserCancelled,
-                                            "The user cancelled the password dialog.");
+            throw Base::PalloxException(Base::ErrorCodes::UserCancelled, "The user cancelled the password dialog.");
         }
         auto result = LoadAndWipe(data, *password, platform, options);
         if (result.Status() == Certificates::Pkcs12LoadStatus::Ok) {
@@ -55,7 +54,7 @@ Certificates::Pkcs12LoadResult LoadWithPasswordAsync(std::span<const std::uint8_
         }
         previousAttemptWrong = true;
     }
-    throw Protocol::PalloxException(Protocol::ErrorCodes::WrongPassword, "Wrong certificate password.");
+    throw Base::PalloxException(Base::ErrorCodes::WrongPassword, "Wrong certificate password.");
 }
 
 } // namespace Korvane::Pallox::Core::Host

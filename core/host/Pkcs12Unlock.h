@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/certificates/Pkcs12LoadResult.h"
 #include "core/host/PalloxOptions.h"
 #include "core/prompts/IUserPrompts.h"
-#include "core/protocol/Text.h"
 
 #include <cstdint>
 #include <span>
@@ -16,9 +16,8 @@ namespace Korvane::Pallox::Core::Host {
 // typed password is wiped once its attempt is over. "ERR_USER_CANCELLED" when a question gets no password,
 // "ERR_WRONG_PASSWORD" after the third wrong one.
 [[nodiscard]] Certificates::Pkcs12LoadResult
-LoadWithPasswordAsync(std::span<const std::uint8_t> data, const Protocol::Text& fileName,
-                      const Protocol::Text& language, Prompts::IUserPrompts& prompts,
-                      const Certificates::IPkcs12Platform& platform, const PalloxOptions& options,
-                      std::stop_token cancellationToken);
+LoadWithPasswordAsync(std::span<const std::uint8_t> data, const Base::Text& fileName, const Base::Text& language,
+                      Prompts::IUserPrompts& prompts, const Certificates::IPkcs12Platform& platform,
+                      const PalloxOptions& options, std::stop_token cancellationToken);
 
 } // namespace Korvane::Pallox::Core::Host

@@ -1,18 +1,18 @@
 #include "core/host/ProtocolAnswers.h"
 
+#include "core/base/Text.h"
 #include "core/protocol/JsonMessageWriter.h"
 #include "core/protocol/Messages.h"
 #include "core/protocol/PalloxProtocol.h"
-#include "core/protocol/Text.h"
 
 namespace Korvane::Pallox::Core::Host {
 
 Protocol::Payload ProtocolAnswers::StatusResponse() {
-    return Protocol::WriteJson(Protocol::StatusResult{Protocol::PalloxProtocol::Version(),
-                                                      Protocol::Text(Protocol::PalloxProtocol::ProtocolId)});
+    return Protocol::WriteJson(
+        Protocol::StatusResult{Protocol::PalloxProtocol::Version(), Base::Text(Protocol::PalloxProtocol::ProtocolId)});
 }
 
-Protocol::Payload ProtocolAnswers::ErrorResponseBytes(const Protocol::Text& code, const Protocol::Text& message) {
+Protocol::Payload ProtocolAnswers::ErrorResponseBytes(const Base::Text& code, const Base::Text& message) {
     return Protocol::WriteJson(Protocol::ErrorResponse{Protocol::ErrorBody{code, message}});
 }
 

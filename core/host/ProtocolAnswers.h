@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/protocol/Frame.h"
-#include "core/protocol/Text.h"
 
 namespace Korvane::Pallox::Core::Host {
 
@@ -10,8 +10,7 @@ namespace Korvane::Pallox::Core::Host {
 class ProtocolAnswers {
 public:
     [[nodiscard]] static Protocol::Payload StatusResponse();
-    [[nodiscard]] static Protocol::Payload ErrorResponseBytes(const Protocol::Text& code,
-                                                              const Protocol::Text& message);
+    [[nodiscard]] static Protocol::Payload ErrorResponseBytes(const Base::Text& code, const Base::Text& message);
 };
 
 } // namespace Korvane::Pallox::Core::Host

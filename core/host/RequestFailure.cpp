@@ -1,9 +1,9 @@
 #include "core/host/RequestFailure.h"
 
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/host/FailureDescription.h"
-#include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/JsonFormatException.h"
-#include "core/protocol/PalloxException.h"
 
 #include <string>
 
@@ -12,11 +12,11 @@ namespace Korvane::Pallox::Core::Host {
 namespace {
 
 // A platform's message may not be UTF-8; bytes that do not decode show as U+FFFD rather than lose the answer.
-Protocol::Text TextOfMessage(const std::string& message) {
+Base::Text TextOfMessage(const std::string& message) {
     try {
-        return Protocol::Utf16FromUtf8(message);
-    } catch (const Protocol::InvalidUtf8Exception&) {
-        Protocol::Text text;
+        return Base::Utf16FromUtf8(message);
+    } catch (const Base::InvalidUtf8Exception&) {
+        Base::Text text;
         for (const char byte : message) {
             const auto unit = static_cast<unsigned char>(byte);
             text.push_back(unit < 0x80 ? static_cast<char16_t>(unit) : u'\uFFFD');
@@ -25,31 +25,31 @@ Protocol::Text TextOfMessage(const std::string& message) {
     }
 }
 
-Protocol::ErrorBody Unexpected(const std::exception_ptr& failure, const std::optional<Protocol::Text>& command,
+Protocol::ErrorBody Unexpected(const std::exception_ptr& failure, const std::optional<Base::Text>& command,
                                const PalloxOptions::LogSink& log) {
     const std::string typeName = FailureTypeName(failure);
     const std::string message = FailureMessage(failure);
-    const std::string commandText = command ? Protocol::Utf8FromUtf16(*command) : std::string();
+    const std::string commandText = command ? Base::Utf8FromUtf16(*command) : std::string();
     if (log) {
         log("unexpected " + typeName + " in '" + commandText + "': " + message);
     }
-    const char* code = command == u"sign" ? Protocol::ErrorCodes::SigningFailed : Protocol::ErrorCodes::InvalidArgument;
-    return {Protocol::Utf16FromUtf8(code), TextOfMessage("Unexpected helper error (" + typeName + "): " + message)};
+    const char* code = command == u"sign" ? Base::ErrorCodes::SigningFailed : Base::ErrorCodes::InvalidArgument;
+    return {Base::Utf16FromUtf8(code), TextOfMessage("Unexpected helper error (" + typeName + "): " + message)};
 }
 
 } // namespace
 
 std::optional<Protocol::ErrorBody> ErrorForFailure(const std::exception_ptr& failure,
-                                                   const std::optional<Protocol::Text>& command, bool requestCancelled,
+                                                   const std::optional<Base::Text>& command, bool requestCancelled,
                                                    const PalloxOptions::LogSink& log) {
     try {
         std::rethrow_exception(failure);
-    } catch (const Protocol::PalloxException& refusal) {
-        return Protocol::ErrorBody{Protocol::Utf16FromUtf8(refusal.Code()), TextOfMessage(refusal.Message())};
+    } catch (const Base::PalloxException& refusal) {
+        return Protocol::ErrorBody{Base::Utf16FromUtf8(refusal.Code()), TextOfMessage(refusal.Message())};
     } catch (const Protocol::JsonFormatException& malformed) {
-        return Protocol::ErrorBody{Protocol::Utf16FromUtf8(Protocol::ErrorCodes::InvalidArgument),
+        return Protocol::ErrorBody{Base::Utf16FromUtf8(Base::ErrorCodes::InvalidArgument),
                                    TextOfMessage(std::string("Malformed request: ") + malformed.what())};
-    } catch (const Protocol::OperationCanceledException&) {
+    } catch (const Base::OperationCanceledException&) {
         if (requestCancelled) {
             return std::nullopt;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/host/PalloxOptions.h"
 #include "core/protocol/Messages.h"
-#include "core/protocol/Text.h"
 
 #include <exception>
 #include <optional>
@@ -14,7 +14,7 @@ namespace Korvane::Pallox::Core::Host {
 // unexpected helper error. None when the request's own token was cancelled and the failure is that
 // cancellation: then nothing is answered.
 [[nodiscard]] std::optional<Protocol::ErrorBody> ErrorForFailure(const std::exception_ptr& failure,
-                                                                 const std::optional<Protocol::Text>& command,
+                                                                 const std::optional<Base::Text>& command,
                                                                  bool requestCancelled,
                                                                  const PalloxOptions::LogSink& log);
 

@@ -1,10 +1,10 @@
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/certificates/CryptographicException.h"
 #include "core/host/FailureDescription.h"
 #include "core/host/RequestFailure.h"
 #include "core/prompts/PromptUnavailableException.h"
-#include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/JsonFormatException.h"
-#include "core/protocol/PalloxException.h"
 
 #include <gtest/gtest.h>
 #include <new>
@@ -14,7 +14,7 @@
 namespace Korvane::Pallox::Core::Host {
 namespace {
 
-using Protocol::Text;
+using Base::Text;
 
 struct Answer {
     std::optional<Protocol::ErrorBody> error;
@@ -35,7 +35,7 @@ TEST(RequestFailure, KnownFailuresAnswerWithTheirOwnCodeAndMessageAndLogNothing)
         Text message;
     };
     const Case cases[] = {
-        {std::make_exception_ptr(Protocol::PalloxException("ERR_WRONG_PASSWORD", "Wrong certificate password.")),
+        {std::make_exception_ptr(Base::PalloxException("ERR_WRONG_PASSWORD", "Wrong certificate password.")),
          u"ERR_WRONG_PASSWORD", u"Wrong certificate password."},
         {std::make_exception_ptr(Protocol::JsonFormatException("unexpected end of input at byte 0")),
          u"ERR_INVALID_ARGUMENT", u"Malformed request: unexpected end of input at byte 0"},
@@ -50,7 +50,7 @@ TEST(RequestFailure, KnownFailuresAnswerWithTheirOwnCodeAndMessageAndLogNothing)
 }
 
 TEST(RequestFailure, ACancellationOfTheRequestItselfAnswersNothing) {
-    const auto answer = AnswerFor(std::make_exception_ptr(Protocol::OperationCanceledException()), u"sign", true);
+    const auto answer = AnswerFor(std::make_exception_ptr(Base::OperationCanceledException()), u"sign", true);
     EXPECT_FALSE(answer.error.has_value());
     EXPECT_TRUE(answer.logged.empty());
 }
@@ -71,7 +71,7 @@ TEST(RequestFailure, AnythingElseIsAnUnexpectedErrorOfTheCommandWithOneLogLine) 
          u"ERR_INVALID_ARGUMENT", u"Unexpected helper error (runtime_error): disk on fire",
          "unexpected runtime_error in 'list-certificates': disk on fire"},
         // A cancellation the request did not ask for is a fault like any other.
-        {std::make_exception_ptr(Protocol::OperationCanceledException()), u"sign", false, u"ERR_SIGNING_FAILED",
+        {std::make_exception_ptr(Base::OperationCanceledException()), u"sign", false, u"ERR_SIGNING_FAILED",
          u"Unexpected helper error (OperationCanceledException): The operation was canceled.",
          "unexpected OperationCanceledException in 'sign': The operation was canceled."},
         {std::make_exception_ptr(std::bad_alloc()), std::nullopt, true, u"ERR_INVALID_ARGUMENT",
@@ -93,11 +93,11 @@ TEST(RequestFailure, AnythingElseIsAnUnexpectedErrorOfTheCommandWithOneLogLine) 
 
 TEST(FailureTypeName, NamesTheProjectsFailuresByTheirOwnClass) {
     const std::pair<std::exception_ptr, std::string> cases[] = {
-        {std::make_exception_ptr(Protocol::PalloxException("ERR_INVALID_ARGUMENT", "x")), "PalloxException"},
-        {std::make_exception_ptr(Protocol::ArgumentNullException("data")), "ArgumentNullException"},
-        {std::make_exception_ptr(Protocol::ArgumentException("x", "data")), "ArgumentException"},
-        {std::make_exception_ptr(Protocol::IOException("x")), "IOException"},
-        {std::make_exception_ptr(Protocol::InvalidUtf8Exception("x")), "InvalidUtf8Exception"},
+        {std::make_exception_ptr(Base::PalloxException("ERR_INVALID_ARGUMENT", "x")), "PalloxException"},
+        {std::make_exception_ptr(Base::ArgumentNullException("data")), "ArgumentNullException"},
+        {std::make_exception_ptr(Base::ArgumentException("x", "data")), "ArgumentException"},
+        {std::make_exception_ptr(Base::IOException("x")), "IOException"},
+        {std::make_exception_ptr(Base::InvalidUtf8Exception("x")), "InvalidUtf8Exception"},
         {std::make_exception_ptr(Certificates::CryptographicException(-1, "x")), "CryptographicException"},
         {std::make_exception_ptr(Prompts::PromptUnavailableException("x")), "PromptUnavailableException"},
         {std::make_exception_ptr(std::invalid_argument("x")), "invalid_argument"},

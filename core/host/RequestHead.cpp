@@ -1,18 +1,18 @@
 #include "core/host/RequestHead.h"
 
-#include "core/protocol/PalloxException.h"
+#include "core/base/PalloxException.h"
 #include "core/protocol/PalloxJsonContext.h"
 
 namespace Korvane::Pallox::Core::Host {
 
 namespace {
 
-std::optional<Protocol::Text> OriginMember(const Protocol::JsonElement& arguments) {
+std::optional<Base::Text> OriginMember(const Protocol::JsonElement& arguments) {
     const Protocol::JsonElement* member = arguments.Find("origin");
     if (member == nullptr || !member->IsString()) {
         return std::nullopt;
     }
-    return Protocol::Utf16FromUtf8(member->Scalar());
+    return Base::Utf16FromUtf8(member->Scalar());
 }
 
 } // namespace
@@ -20,10 +20,10 @@ std::optional<Protocol::Text> OriginMember(const Protocol::JsonElement& argument
 RequestHead ReadRequestHead(std::span<const std::uint8_t> payload) {
     auto envelope = Protocol::PalloxJsonContext::Default().ReadRequestEnvelope(payload);
     if (!envelope) {
-        throw Protocol::PalloxException::InvalidArgument("Empty request.");
+        throw Base::PalloxException::InvalidArgument("Empty request.");
     }
     if (!envelope->Arguments || !envelope->Arguments->IsObject()) {
-        throw Protocol::PalloxException::InvalidArgument("arguments must be an object.");
+        throw Base::PalloxException::InvalidArgument("arguments must be an object.");
     }
     auto origin = OriginMember(*envelope->Arguments);
     return {std::move(envelope->Command), std::move(*envelope->Arguments), std::move(origin)};

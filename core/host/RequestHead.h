@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/protocol/Messages.h"
-#include "core/protocol/Text.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,11 +11,11 @@ namespace Korvane::Pallox::Core::Host {
 
 // What every request shows before its command runs.
 struct RequestHead {
-    std::optional<Protocol::Text> Command;
+    std::optional<Base::Text> Command;
     // Always a JSON object.
     Protocol::JsonElement Arguments;
     // The "origin" member of the arguments when it is a JSON string; the one origin that is checked.
-    std::optional<Protocol::Text> Origin;
+    std::optional<Base::Text> Origin;
 };
 
 // The envelope through the protocol's JSON mapping (its refusals are JsonFormatException); JSON null is

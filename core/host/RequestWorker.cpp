@@ -1,6 +1,6 @@
 #include "core/host/RequestWorker.h"
 
-#include "core/protocol/DetachedThread.h"
+#include "core/base/DetachedThread.h"
 
 #include <condition_variable>
 #include <exception>
@@ -43,7 +43,7 @@ struct RequestWorker::Shared {
 };
 
 RequestWorker::RequestWorker() : shared_(std::make_shared<Shared>()) {
-    Protocol::DetachedThread::Start([shared = shared_] { shared->Serve(); });
+    Base::DetachedThread::Start([shared = shared_] { shared->Serve(); });
 }
 
 RequestWorker::~RequestWorker() {
@@ -54,9 +54,8 @@ RequestWorker::~RequestWorker() {
     shared_->Changed.notify_one();
 }
 
-std::optional<Prompts::Completion<Protocol::Payload>>
-RequestWorker::TryRun(std::function<Protocol::Payload()> request) {
-    const Prompts::Promise<Protocol::Payload> answer;
+std::optional<Base::Completion<Protocol::Payload>> RequestWorker::TryRun(std::function<Protocol::Payload()> request) {
+    const Base::Promise<Protocol::Payload> answer;
     {
         const std::scoped_lock lock(shared_->Mutex);
         if (shared_->Busy) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompts/Completion.h"
+#include "core/base/Completion.h"
 #include "core/protocol/Frame.h"
 
 #include <functional>
@@ -26,8 +26,7 @@ public:
     // still running there. The worker is free again just before it delivers an answer, so a request asked
     // for as soon as the previous answer arrives always finds it free. The answer's continuations run on
     // the worker's thread; a failure of the request is the answer's failure.
-    [[nodiscard]] std::optional<Prompts::Completion<Protocol::Payload>>
-    TryRun(std::function<Protocol::Payload()> request);
+    [[nodiscard]] std::optional<Base::Completion<Protocol::Payload>> TryRun(std::function<Protocol::Payload()> request);
 
 private:
     struct Shared;

@@ -82,7 +82,7 @@ TEST(RequestWorker, RefusesARequestWhileOneIsRunningAndIsFreeOnceItHasAnswered) 
 
 TEST(RequestWorker, LettingTheWorkerGoLeavesItsRunningRequestToFinishAlone) {
     HeldRequest held;
-    std::optional<Prompts::Completion<Payload>> answer;
+    std::optional<Base::Completion<Payload>> answer;
     {
         RequestWorker worker;
         answer = worker.TryRun(held.Body());

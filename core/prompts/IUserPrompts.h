@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/prompts/Completion.h"
+#include "core/base/Completion.h"
+#include "core/base/SecretText.h"
+#include "core/base/Text.h"
 #include "core/prompts/ISigningActivity.h"
 #include "core/prompts/PromptRequests.h"
-#include "core/protocol/SecretText.h"
-#include "core/protocol/Text.h"
 
 #include <memory>
 #include <optional>
@@ -28,15 +28,15 @@ public:
     virtual ~IUserPrompts() = default;
 
     // True when the user confirmed this signature, false when they declined.
-    [[nodiscard]] virtual Completion<bool> ConfirmSignAsync(const SignConfirmationRequest& request,
-                                                            std::stop_token cancellationToken) = 0;
+    [[nodiscard]] virtual Base::Completion<bool> ConfirmSignAsync(const SignConfirmationRequest& request,
+                                                                  std::stop_token cancellationToken) = 0;
 
     // The full path of the chosen PKCS#12 file; none when the user cancelled.
-    [[nodiscard]] virtual Completion<std::optional<Protocol::Text>>
-    ChooseCertificateFileAsync(const std::optional<Protocol::Text>& language, std::stop_token cancellationToken) = 0;
+    [[nodiscard]] virtual Base::Completion<std::optional<Base::Text>>
+    ChooseCertificateFileAsync(const std::optional<Base::Text>& language, std::stop_token cancellationToken) = 0;
 
     // The typed password, owned and wiped by the caller; none when the user cancelled.
-    [[nodiscard]] virtual Completion<std::optional<Protocol::SecretText>>
+    [[nodiscard]] virtual Base::Completion<std::optional<Base::SecretText>>
     RequestPasswordAsync(const PasswordRequest& request, std::stop_token cancellationToken) = 0;
 
     // Never null. Without a signing window of its own an implementation keeps this default, which hands

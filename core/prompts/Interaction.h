@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/prompts/Completion.h"
+#include "core/base/ArgumentErrors.h"
+#include "core/base/Completion.h"
+#include "core/base/PalloxException.h"
+#include "core/base/TimeProvider.h"
 #include "core/prompts/PromptUnavailableException.h"
 #include "core/prompts/PromptWatch.h"
-#include "core/prompts/TimeProvider.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 
 #include <chrono>
 #include <exception>
@@ -26,29 +26,30 @@ public:
     // - the caller's stop gives OperationCanceledException.
     // A prompt that has not answered by then is stopped through its own token and left to finish alone.
     template <typename T>
-    [[nodiscard]] static T RunAsync(const std::function<Completion<T>(std::stop_token)>& prompt,
-                                    std::chrono::nanoseconds timeLimit, TimeProvider* timeProvider,
+    [[nodiscard]] static T RunAsync(const std::function<Base::Completion<T>(std::stop_token)>& prompt,
+                                    std::chrono::nanoseconds timeLimit, Base::TimeProvider* timeProvider,
                                     std::stop_token callerToken);
 
     // Marks the failure of an operation nobody waits for any more as observed; nothing is logged.
-    template <typename T> static void ObserveFaults(const Completion<T>& abandoned) {
+    template <typename T> static void ObserveFaults(const Base::Completion<T>& abandoned) {
         abandoned.OnFailed([](const std::exception_ptr& /*failure*/) {});
     }
 
 private:
     // Call inside a handler of the exception.
-    [[nodiscard]] static Protocol::PalloxException NativeUnavailable(const PromptUnavailableException& failure);
+    [[nodiscard]] static Base::PalloxException NativeUnavailable(const PromptUnavailableException& failure);
     [[noreturn]] static void ThrowUnanswered(PromptRunEnd end);
 };
 
 template <typename T>
-T Interaction::RunAsync(const std::function<Completion<T>(std::stop_token)>& prompt, std::chrono::nanoseconds timeLimit,
-                        TimeProvider* timeProvider, std::stop_token callerToken) {
+T Interaction::RunAsync(const std::function<Base::Completion<T>(std::stop_token)>& prompt,
+                        std::chrono::nanoseconds timeLimit, Base::TimeProvider* timeProvider,
+                        std::stop_token callerToken) {
     if (!prompt) {
-        throw Protocol::ArgumentNullException("prompt");
+        throw Base::ArgumentNullException("prompt");
     }
     if (timeProvider == nullptr) {
-        throw Protocol::ArgumentNullException("timeProvider");
+        throw Base::ArgumentNullException("timeProvider");
     }
     PromptWatch watch(std::move(callerToken));
     auto answer = [&] {

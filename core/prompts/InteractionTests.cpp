@@ -1,7 +1,7 @@
+#include "core/base/SecretText.h"
+#include "core/base/Text.h"
+#include "core/base/testing/ManualTimeProvider.h"
 #include "core/prompts/Interaction.h"
-#include "core/prompts/testing/ManualTimeProvider.h"
-#include "core/protocol/SecretText.h"
-#include "core/protocol/Text.h"
 
 #include <future>
 #include <gtest/gtest.h>
@@ -13,32 +13,33 @@ namespace Korvane::Pallox::Core::Prompts {
 namespace {
 
 using namespace std::chrono_literals;
-using Protocol::ArgumentNullException;
-using Protocol::OperationCanceledException;
-using Protocol::PalloxException;
+using Base::ArgumentNullException;
+using Base::OperationCanceledException;
+using Base::PalloxException;
 
 constexpr auto TimeLimit = 120s;
 
 // A prompt that shows nothing: the test answers it through the promise and sees the token it was given.
 template <typename T> class FakePrompt {
 public:
-    [[nodiscard]] std::function<Completion<T>(std::stop_token)> Callable() const {
+    [[nodiscard]] std::function<Base::Completion<T>(std::stop_token)> Callable() const {
         return [answer = answer_, started = started_](std::stop_token token) {
             started.SetValue(std::move(token));
             return answer.GetCompletion();
         };
     }
-    [[nodiscard]] const Promise<T>& Answer() const { return answer_; }
+    [[nodiscard]] const Base::Promise<T>& Answer() const { return answer_; }
     [[nodiscard]] std::stop_token WaitStarted() const { return started_.GetCompletion().Get(); }
-    [[nodiscard]] Completion<T> Pending() const { return answer_.GetCompletion(); }
+    [[nodiscard]] Base::Completion<T> Pending() const { return answer_.GetCompletion(); }
 
 private:
-    Promise<T> answer_;
-    Promise<std::stop_token> started_;
+    Base::Promise<T> answer_;
+    Base::Promise<std::stop_token> started_;
 };
 
 template <typename T>
-std::future<T> RunInBackground(const FakePrompt<T>& prompt, ManualTimeProvider& clock, std::stop_token callerToken) {
+std::future<T> RunInBackground(const FakePrompt<T>& prompt, Base::ManualTimeProvider& clock,
+                               std::stop_token callerToken) {
     return std::async(std::launch::async, [callable = prompt.Callable(), &clock, callerToken] {
         return Interaction::RunAsync<T>(callable, TimeLimit, &clock, callerToken);
     });
@@ -55,8 +56,8 @@ template <typename Future> void ExpectPalloxError(Future& run, const char* code,
 }
 
 TEST(Interaction, ReturnsAnAnswerGivenFromTheDialogThreadWithoutStoppingThePrompt) {
-    ManualTimeProvider clock;
-    FakePrompt<std::optional<Protocol::Text>> prompt;
+    Base::ManualTimeProvider clock;
+    FakePrompt<std::optional<Base::Text>> prompt;
     auto run = RunInBackground(prompt, clock, {});
     const auto token = prompt.WaitStarted();
     std::jthread dialog([&prompt] { prompt.Answer().SetValue(u"C:\\certs\\mine.p12"); });
@@ -67,11 +68,11 @@ TEST(Interaction, ReturnsAnAnswerGivenFromTheDialogThreadWithoutStoppingThePromp
 }
 
 TEST(Interaction, CarriesAMoveOnlyAnswerOut) {
-    ManualTimeProvider clock;
+    Base::ManualTimeProvider clock;
     const char16_t typed[] = {u'p', u'w'};
-    auto password = Interaction::RunAsync<std::optional<Protocol::SecretText>>(
+    auto password = Interaction::RunAsync<std::optional<Base::SecretText>>(
         [&](const std::stop_token&) {
-            return Completion<std::optional<Protocol::SecretText>>::FromResult(Protocol::SecretText(typed));
+            return Base::Completion<std::optional<Base::SecretText>>::FromResult(Base::SecretText(typed));
         },
         TimeLimit, &clock, {});
     ASSERT_TRUE(password.has_value());
@@ -79,7 +80,7 @@ TEST(Interaction, CarriesAMoveOnlyAnswerOut) {
 }
 
 TEST(Interaction, TimesOutByTheGivenClockStopsThePromptAndObservesItsLaterFailure) {
-    ManualTimeProvider clock;
+    Base::ManualTimeProvider clock;
     FakePrompt<bool> prompt;
     auto run = RunInBackground(prompt, clock, {});
     const auto token = prompt.WaitStarted();
@@ -87,7 +88,7 @@ TEST(Interaction, TimesOutByTheGivenClockStopsThePromptAndObservesItsLaterFailur
     clock.Advance(TimeLimit - 1ns);
     EXPECT_FALSE(token.stop_requested());
     clock.Advance(1ns);
-    ExpectPalloxError(run, Protocol::ErrorCodes::UserTimeout, "No answer in the native window within the time limit.");
+    ExpectPalloxError(run, Base::ErrorCodes::UserTimeout, "No answer in the native window within the time limit.");
     EXPECT_TRUE(token.stop_requested());
 
     prompt.Answer().SetException(std::make_exception_ptr(std::runtime_error("window already gone")));
@@ -95,7 +96,7 @@ TEST(Interaction, TimesOutByTheGivenClockStopsThePromptAndObservesItsLaterFailur
 }
 
 TEST(Interaction, CallerCancellationWinsOverTheAnswerThePromptGivesWhileClosing) {
-    ManualTimeProvider clock;
+    Base::ManualTimeProvider clock;
     FakePrompt<bool> prompt;
     std::stop_source caller;
     auto run = RunInBackground(prompt, clock, caller.get_token());
@@ -109,7 +110,7 @@ TEST(Interaction, CallerCancellationWinsOverTheAnswerThePromptGivesWhileClosing)
 }
 
 TEST(Interaction, ACallerTokenStoppedBeforehandCancelsUnlessTheAnswerIsAlreadyThere) {
-    ManualTimeProvider clock;
+    Base::ManualTimeProvider clock;
     std::stop_source caller;
     caller.request_stop();
 
@@ -117,30 +118,31 @@ TEST(Interaction, ACallerTokenStoppedBeforehandCancelsUnlessTheAnswerIsAlreadyTh
     EXPECT_THROW((void)Interaction::RunAsync<bool>(
                      [&](std::stop_token token) {
                          given = std::move(token);
-                         return Promise<bool>().GetCompletion();
+                         return Base::Promise<bool>().GetCompletion();
                      },
                      TimeLimit, &clock, caller.get_token()),
                  OperationCanceledException);
     EXPECT_TRUE(given.stop_requested());
 
-    EXPECT_TRUE(Interaction::RunAsync<bool>([](const std::stop_token&) { return Completion<bool>::FromResult(true); },
-                                            TimeLimit, &clock, caller.get_token()));
+    EXPECT_TRUE(
+        Interaction::RunAsync<bool>([](const std::stop_token&) { return Base::Completion<bool>::FromResult(true); },
+                                    TimeLimit, &clock, caller.get_token()));
 }
 
 TEST(Interaction, PromptUnavailableAtStartOrLaterBecomesNativeUnavailable) {
     const std::string message = "TaskDialogIndirect failed (0x80070057).";
     const auto unavailable = std::make_exception_ptr(PromptUnavailableException(message));
-    const std::function<Completion<bool>(std::stop_token)> prompts[] = {
-        [&](const std::stop_token&) -> Completion<bool> { std::rethrow_exception(unavailable); },
-        [&](const std::stop_token&) { return Completion<bool>::FromException(unavailable); },
+    const std::function<Base::Completion<bool>(std::stop_token)> prompts[] = {
+        [&](const std::stop_token&) -> Base::Completion<bool> { std::rethrow_exception(unavailable); },
+        [&](const std::stop_token&) { return Base::Completion<bool>::FromException(unavailable); },
     };
     for (const auto& prompt : prompts) {
-        ManualTimeProvider clock;
+        Base::ManualTimeProvider clock;
         try {
             (void)Interaction::RunAsync<bool>(prompt, TimeLimit, &clock, {});
             ADD_FAILURE() << "no failure";
         } catch (const PalloxException& failure) {
-            EXPECT_EQ(failure.Code(), Protocol::ErrorCodes::NativeUnavailable);
+            EXPECT_EQ(failure.Code(), Base::ErrorCodes::NativeUnavailable);
             EXPECT_EQ(failure.Message(), message);
             EXPECT_EQ(failure.Inner(), unavailable);
         }
@@ -150,15 +152,15 @@ TEST(Interaction, PromptUnavailableAtStartOrLaterBecomesNativeUnavailable) {
 TEST(Interaction, AnyOtherFailureReachesTheCallerAsTheSameObject) {
     const std::exception_ptr failures[] = {
         std::make_exception_ptr(std::runtime_error("dialog thread failed")),
-        std::make_exception_ptr(PalloxException(Protocol::ErrorCodes::SigningFailed, "raised by the prompt")),
+        std::make_exception_ptr(PalloxException(Base::ErrorCodes::SigningFailed, "raised by the prompt")),
         std::make_exception_ptr(OperationCanceledException()),
     };
     for (const auto& failure : failures) {
-        ManualTimeProvider clock;
+        Base::ManualTimeProvider clock;
         try {
             (void)Interaction::RunAsync<bool>(
-                [&](const std::stop_token&) { return Completion<bool>::FromException(failure); }, TimeLimit, &clock,
-                {});
+                [&](const std::stop_token&) { return Base::Completion<bool>::FromException(failure); }, TimeLimit,
+                &clock, {});
             ADD_FAILURE() << "no failure";
         } catch (...) {
             EXPECT_EQ(std::current_exception(), failure);
@@ -167,18 +169,18 @@ TEST(Interaction, AnyOtherFailureReachesTheCallerAsTheSameObject) {
 }
 
 TEST(Interaction, AFailureStartingThePromptOtherThanUnavailablePassesThrough) {
-    ManualTimeProvider clock;
+    Base::ManualTimeProvider clock;
     EXPECT_THROW((void)Interaction::RunAsync<bool>(
-                     [](const std::stop_token&) -> Completion<bool> { throw std::logic_error("no thread"); }, TimeLimit,
-                     &clock, {}),
+                     [](const std::stop_token&) -> Base::Completion<bool> { throw std::logic_error("no thread"); },
+                     TimeLimit, &clock, {}),
                  std::logic_error);
 }
 
 TEST(Interaction, RefusesAMissingPromptThenAMissingClock) {
-    ManualTimeProvider clock;
-    const std::function<Completion<bool>(std::stop_token)> none;
+    Base::ManualTimeProvider clock;
+    const std::function<Base::Completion<bool>(std::stop_token)> none;
     const auto answered = [](const std::stop_token&) {
-        return Completion<bool>::FromResult(true);
+        return Base::Completion<bool>::FromResult(true);
     };
     const auto paramName = [](const auto& run) {
         try {
@@ -196,7 +198,7 @@ TEST(Interaction, RefusesAMissingPromptThenAMissingClock) {
 TEST(Interaction, AnAnswerRacingTheTimeLimitOrACancellationHasOneOutcome) {
     for (int round = 0; round < 400; ++round) {
         const bool raceCancellation = round % 2 == 1;
-        ManualTimeProvider clock;
+        Base::ManualTimeProvider clock;
         FakePrompt<bool> prompt;
         std::stop_source caller;
         std::promise<void> go;
@@ -228,7 +230,7 @@ TEST(Interaction, AnAnswerRacingTheTimeLimitOrACancellationHasOneOutcome) {
             }
         } catch (const PalloxException& failure) {
             EXPECT_FALSE(raceCancellation);
-            EXPECT_EQ(failure.Code(), Protocol::ErrorCodes::UserTimeout);
+            EXPECT_EQ(failure.Code(), Base::ErrorCodes::UserTimeout);
             // An answer that lands between the time-out and the clean-up leaves nothing to stop.
             EXPECT_TRUE(token.stop_requested() || prompt.Pending().IsCompleted());
         } catch (const OperationCanceledException&) {

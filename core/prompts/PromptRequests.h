@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,31 +11,31 @@ namespace Korvane::Pallox::Core::Prompts {
 
 // One signing request to confirm. The display names are already sanitized.
 struct SignConfirmationRequest {
-    Protocol::Text Origin;
-    Protocol::Text CertificateSubject;
-    Protocol::Text CertificateIssuer;
-    std::vector<Protocol::Text> Documents;
-    Protocol::Text Language;
+    Base::Text Origin;
+    Base::Text CertificateSubject;
+    Base::Text CertificateIssuer;
+    std::vector<Base::Text> Documents;
+    Base::Text Language;
 
     bool operator==(const SignConfirmationRequest&) const = default;
 };
 
 // One password question for a PKCS#12 file; Attempt counts from 1.
 struct PasswordRequest {
-    Protocol::Text FileName;
+    Base::Text FileName;
     std::int32_t Attempt = 0;
     std::int32_t MaxAttempts = 0;
     bool PreviousAttemptWrong = false;
-    Protocol::Text Language;
+    Base::Text Language;
 
     bool operator==(const PasswordRequest&) const = default;
 };
 
 // What the signing window shows while a store key signs.
 struct SigningActivityRequest {
-    Protocol::Text Origin;
+    Base::Text Origin;
     std::int32_t DocumentCount = 0;
-    Protocol::Text Language;
+    Base::Text Language;
 
     bool operator==(const SigningActivityRequest&) const = default;
 };

@@ -9,7 +9,7 @@ bool IsLetterIgnoringCase(char16_t unit, char16_t lowerCase) {
     return unit == lowerCase || unit == static_cast<char16_t>(lowerCase - (u'a' - u'A'));
 }
 
-Protocol::Text DocumentCountLine(std::size_t count, const Protocol::Text& one, const Protocol::Text& many) {
+Base::Text DocumentCountLine(std::size_t count, const Base::Text& one, const Base::Text& many) {
     if (count == 1) {
         return one;
     }
@@ -18,14 +18,14 @@ Protocol::Text DocumentCountLine(std::size_t count, const Protocol::Text& one, c
 
 } // namespace
 
-const PromptTexts& PromptTexts::ForLanguage(std::optional<Protocol::TextView> language) {
+const PromptTexts& PromptTexts::ForLanguage(std::optional<Base::TextView> language) {
     const bool english = language.has_value() && language->size() == 2 && IsLetterIgnoringCase((*language)[0], u'e') &&
                          IsLetterIgnoringCase((*language)[1], u'n');
     return english ? English() : Portuguese();
 }
 
-Protocol::Text PromptTexts::ConfirmationBody(const SignConfirmationRequest& request) const {
-    Protocol::Text body = DocumentCountLine(request.Documents.size(), DocumentsIntroOne, DocumentsIntroMany);
+Base::Text PromptTexts::ConfirmationBody(const SignConfirmationRequest& request) const {
+    Base::Text body = DocumentCountLine(request.Documents.size(), DocumentsIntroOne, DocumentsIntroMany);
     for (const auto& document : request.Documents) {
         body += u"\n  \u2022 ";
         body += document;
@@ -37,20 +37,20 @@ Protocol::Text PromptTexts::ConfirmationBody(const SignConfirmationRequest& requ
     return body;
 }
 
-Protocol::Text PromptTexts::InstructionFor(Protocol::TextView origin) const {
+Base::Text PromptTexts::InstructionFor(Base::TextView origin) const {
     return TextFormat::Format(Instruction, {origin});
 }
 
-Protocol::Text PromptTexts::SignCommandText(const SignConfirmationRequest& request) const {
+Base::Text PromptTexts::SignCommandText(const SignConfirmationRequest& request) const {
     return DocumentCountLine(request.Documents.size(), SignCommandOne, SignCommandMany) + u'\n' +
            TextFormat::Format(SignCommandNote, {request.CertificateSubject});
 }
 
-Protocol::Text PromptTexts::CancelCommandText() const {
+Base::Text PromptTexts::CancelCommandText() const {
     return CancelButton + u'\n' + CancelCommandNote;
 }
 
-std::optional<Protocol::Text> PromptTexts::PasswordWrongText(const PasswordRequest& request) const {
+std::optional<Base::Text> PromptTexts::PasswordWrongText(const PasswordRequest& request) const {
     if (!request.PreviousAttemptWrong) {
         return std::nullopt;
     }
@@ -58,7 +58,7 @@ std::optional<Protocol::Text> PromptTexts::PasswordWrongText(const PasswordReque
                               {TextFormat::Decimal(request.Attempt), TextFormat::Decimal(request.MaxAttempts)});
 }
 
-Protocol::Text PromptTexts::KeyUseContextFor(Protocol::TextView origin) const {
+Base::Text PromptTexts::KeyUseContextFor(Base::TextView origin) const {
     return TextFormat::Format(KeyUseContext, {origin});
 }
 

@@ -7,7 +7,7 @@
 namespace Korvane::Pallox::Core::Prompts {
 namespace {
 
-using Protocol::Text;
+using Base::Text;
 
 SignConfirmationRequest ConfirmationOf(std::vector<Text> documents) {
     return {.Origin = u"https://sign.korvane.example",
@@ -54,7 +54,7 @@ TEST(PromptTexts, HoldTheExactTextsOfBothLanguages) {
 
 TEST(PromptTexts, LanguageSelectsEnglishOnlyForEnInAnyCase) {
     struct Case {
-        std::optional<Protocol::TextView> language;
+        std::optional<Base::TextView> language;
         bool english;
     };
     const Case cases[] = {
@@ -65,7 +65,7 @@ TEST(PromptTexts, LanguageSelectsEnglishOnlyForEnInAnyCase) {
     for (const auto& c : cases) {
         const auto* expected = c.english ? &PromptTexts::English() : &PromptTexts::Portuguese();
         EXPECT_EQ(&PromptTexts::ForLanguage(c.language), expected)
-            << Protocol::Utf8FromUtf16(c.language.value_or(u"(none)"));
+            << Base::Utf8FromUtf16(c.language.value_or(u"(none)"));
     }
     EXPECT_NE(PromptTexts::Portuguese(), PromptTexts::English());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/PlatformCall.h"
+#include "core/base/PlatformCall.h"
 
 #include <optional>
 #include <stdexcept>
@@ -14,13 +14,13 @@ namespace Korvane::Pallox::Core::Prompts {
 class PromptUnavailableException : public std::runtime_error {
 public:
     explicit PromptUnavailableException(const std::string& message) : std::runtime_error(message) {}
-    PromptUnavailableException(const std::string& message, Protocol::PlatformCall call)
+    PromptUnavailableException(const std::string& message, Base::PlatformCall call)
         : std::runtime_error(message), call_(std::move(call)) {}
 
-    [[nodiscard]] const std::optional<Protocol::PlatformCall>& Call() const noexcept { return call_; }
+    [[nodiscard]] const std::optional<Base::PlatformCall>& Call() const noexcept { return call_; }
 
 private:
-    std::optional<Protocol::PlatformCall> call_;
+    std::optional<Base::PlatformCall> call_;
 };
 
 } // namespace Korvane::Pallox::Core::Prompts

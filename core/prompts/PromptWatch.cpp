@@ -20,7 +20,7 @@ std::function<void()> PromptWatch::AnswerSignal() const {
     };
 }
 
-PromptRunEnd PromptWatch::Wait(std::chrono::nanoseconds timeLimit, TimeProvider& clock) {
+PromptRunEnd PromptWatch::Wait(std::chrono::nanoseconds timeLimit, Base::TimeProvider& clock) {
     armed_.store(true);
     // A stop requested before arming ran the link without deciding anything.
     if (callerToken_.stop_requested()) {

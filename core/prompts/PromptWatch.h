@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/prompts/Completion.h"
-#include "core/prompts/TimeProvider.h"
+#include "core/base/Completion.h"
+#include "core/base/TimeProvider.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,7 +30,7 @@ public:
 
     // Blocks until the first of: the answer signal, the time limit on the clock, the caller's stop.
     // When it returns, the timer and the link to the caller's token are gone and their callbacks have run.
-    [[nodiscard]] PromptRunEnd Wait(std::chrono::nanoseconds timeLimit, TimeProvider& clock);
+    [[nodiscard]] PromptRunEnd Wait(std::chrono::nanoseconds timeLimit, Base::TimeProvider& clock);
 
     // Stops the prompt's own token; its stop callbacks have run when this returns.
     void CancelPrompt();
@@ -38,7 +38,7 @@ public:
 private:
     std::stop_token callerToken_;
     std::stop_source own_;
-    Promise<PromptRunEnd> end_;
+    Base::Promise<PromptRunEnd> end_;
     // Until the prompt has started and its answer is hooked up, the caller's stop only reaches the prompt:
     // an answer that is already there wins over a cancellation that came before it.
     std::atomic<bool> armed_{false};

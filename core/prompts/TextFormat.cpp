@@ -4,8 +4,8 @@
 
 namespace Korvane::Pallox::Core::Prompts {
 
-Protocol::Text TextFormat::Format(Protocol::TextView pattern, std::initializer_list<Protocol::TextView> arguments) {
-    Protocol::Text result;
+Base::Text TextFormat::Format(Base::TextView pattern, std::initializer_list<Base::TextView> arguments) {
+    Base::Text result;
     result.reserve(pattern.size());
     std::size_t index = 0;
     while (index < pattern.size()) {
@@ -23,7 +23,7 @@ Protocol::Text TextFormat::Format(Protocol::TextView pattern, std::initializer_l
     return result;
 }
 
-Protocol::Text TextFormat::Decimal(std::int64_t value) {
+Base::Text TextFormat::Decimal(std::int64_t value) {
     const std::string digits = std::to_string(value);
     return {digits.begin(), digits.end()};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -11,10 +11,9 @@ namespace Korvane::Pallox::Core::Prompts {
 class TextFormat {
 public:
     // Replaces each "{0}", "{1}", ... with that argument, verbatim; every other character is kept.
-    [[nodiscard]] static Protocol::Text Format(Protocol::TextView pattern,
-                                               std::initializer_list<Protocol::TextView> arguments);
+    [[nodiscard]] static Base::Text Format(Base::TextView pattern, std::initializer_list<Base::TextView> arguments);
     // Plain decimal digits, no grouping, a minus sign for negative values.
-    [[nodiscard]] static Protocol::Text Decimal(std::int64_t value);
+    [[nodiscard]] static Base::Text Decimal(std::int64_t value);
 };
 
 } // namespace Korvane::Pallox::Core::Prompts

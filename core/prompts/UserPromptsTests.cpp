@@ -9,16 +9,17 @@ namespace {
 // Prompts without a signing window of their own, like the console's.
 class WindowlessPrompts final : public IUserPrompts {
 public:
-    Completion<bool> ConfirmSignAsync(const SignConfirmationRequest& /*request*/, std::stop_token /*token*/) override {
-        return Completion<bool>::FromResult(true);
+    Base::Completion<bool> ConfirmSignAsync(const SignConfirmationRequest& /*request*/,
+                                            std::stop_token /*token*/) override {
+        return Base::Completion<bool>::FromResult(true);
     }
-    Completion<std::optional<Protocol::Text>> ChooseCertificateFileAsync(const std::optional<Protocol::Text>& /*lang*/,
-                                                                         std::stop_token /*token*/) override {
-        return Completion<std::optional<Protocol::Text>>::FromResult(std::nullopt);
+    Base::Completion<std::optional<Base::Text>> ChooseCertificateFileAsync(const std::optional<Base::Text>& /*lang*/,
+                                                                           std::stop_token /*token*/) override {
+        return Base::Completion<std::optional<Base::Text>>::FromResult(std::nullopt);
     }
-    Completion<std::optional<Protocol::SecretText>> RequestPasswordAsync(const PasswordRequest& /*request*/,
-                                                                         std::stop_token /*token*/) override {
-        return Completion<std::optional<Protocol::SecretText>>::FromResult(std::nullopt);
+    Base::Completion<std::optional<Base::SecretText>> RequestPasswordAsync(const PasswordRequest& /*request*/,
+                                                                           std::stop_token /*token*/) override {
+        return Base::Completion<std::optional<Base::SecretText>>::FromResult(std::nullopt);
     }
 };
 

@@ -23,8 +23,8 @@ const PalloxJsonContext& Json() {
 TEST(CommonArgumentsRead, ReadsOriginAndLang) {
     const auto arguments = Json().ReadCommonArguments(Parsed(R"({"lang":"en","origin":"https://a.example"})"));
     ASSERT_TRUE(arguments.has_value());
-    EXPECT_EQ(arguments->Origin, Text(u"https://a.example"));
-    EXPECT_EQ(arguments->Lang, Text(u"en"));
+    EXPECT_EQ(arguments->Origin, Base::Text(u"https://a.example"));
+    EXPECT_EQ(arguments->Lang, Base::Text(u"en"));
 }
 
 TEST(CommonArgumentsRead, MissingAndNullMembersGiveNoValueAndNullGivesNoArguments) {
@@ -48,18 +48,18 @@ TEST(SignArgumentsRead, ReadsEveryMemberInOrder) {
         "hashes":[{"id":"h1","hash":"AAA="},null,{"hash":"BBB="}],
         "documents":["contrato.pdf",null]})"));
     ASSERT_TRUE(arguments.has_value());
-    EXPECT_EQ(arguments->Origin, Text(u"https://a.example"));
-    EXPECT_EQ(arguments->Lang, Text(u"pt"));
-    EXPECT_EQ(arguments->CertificateId, Text(u"c1"));
-    EXPECT_EQ(arguments->HashFunction, Text(u"SHA-256"));
+    EXPECT_EQ(arguments->Origin, Base::Text(u"https://a.example"));
+    EXPECT_EQ(arguments->Lang, Base::Text(u"pt"));
+    EXPECT_EQ(arguments->CertificateId, Base::Text(u"c1"));
+    EXPECT_EQ(arguments->HashFunction, Base::Text(u"SHA-256"));
     ASSERT_TRUE(arguments->Hashes.has_value());
     ASSERT_EQ(arguments->Hashes->size(), 3U);
-    EXPECT_EQ((*arguments->Hashes)[0]->Id, Text(u"h1"));
-    EXPECT_EQ((*arguments->Hashes)[0]->Hash, Text(u"AAA="));
+    EXPECT_EQ((*arguments->Hashes)[0]->Id, Base::Text(u"h1"));
+    EXPECT_EQ((*arguments->Hashes)[0]->Hash, Base::Text(u"AAA="));
     EXPECT_FALSE((*arguments->Hashes)[1].has_value());
     EXPECT_FALSE((*arguments->Hashes)[2]->Id.has_value());
-    EXPECT_EQ((*arguments->Hashes)[2]->Hash, Text(u"BBB="));
-    EXPECT_THAT(arguments->Documents, Optional(ElementsAre(Optional(Text(u"contrato.pdf")), std::nullopt)));
+    EXPECT_EQ((*arguments->Hashes)[2]->Hash, Base::Text(u"BBB="));
+    EXPECT_THAT(arguments->Documents, Optional(ElementsAre(Optional(Base::Text(u"contrato.pdf")), std::nullopt)));
 }
 
 TEST(SignArgumentsRead, NullAndEmptyListsStayApart) {

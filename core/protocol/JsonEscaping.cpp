@@ -41,7 +41,7 @@ void AppendUnicodeEscape(std::string& out, char16_t unit) {
 
 } // namespace
 
-void AppendJsonString(std::string& out, TextView text) {
+void AppendJsonString(std::string& out, Base::TextView text) {
     out += '"';
     for (const char16_t unit : text) {
         if (IsWrittenAsIs(unit)) {

@@ -8,7 +8,7 @@
 namespace Korvane::Pallox::Core::Protocol {
 namespace {
 
-std::string Escaped(TextView text) {
+std::string Escaped(Base::TextView text) {
     std::string out;
     AppendJsonString(out, text);
     return out;
@@ -16,7 +16,7 @@ std::string Escaped(TextView text) {
 
 struct Escape {
     const char* name;
-    Text text;
+    Base::Text text;
     std::string json;
 };
 
@@ -36,18 +36,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Escape{"LessAndGreater", u"<b>", R"("\u003Cb\u003E")"},
                       Escape{"GraveAccent", u"`", R"("\u0060")"}, Escape{"Backslash", u"\\", R"("\\")"},
                       Escape{"ShortControlEscapes", u"\n\r\t\b\f", R"("\n\r\t\b\f")"},
-                      Escape{"OtherControls", Text(u"\0\x1F\x7F", 3), R"("\u0000\u001F\u007F")"},
+                      Escape{"OtherControls", Base::Text(u"\0\x1F\x7F", 3), R"("\u0000\u001F\u007F")"},
                       Escape{"NonAsciiUpperCaseHex", u"\u00E9\u00AB\u200E\uFFFF", R"("\u00E9\u00AB\u200E\uFFFF")"},
                       Escape{"OutsideTheBasicPlane", u"\U0001F600", R"("\uD83D\uDE00")"},
-                      Escape{"LoneSurrogateUnit", Text(1, u'\xD800'), R"("\uD800")"}),
+                      Escape{"LoneSurrogateUnit", Base::Text(1, u'\xD800'), R"("\uD800")"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(JsonEscapingRoundTrip, WritesPrintableAsciiThatDecodesToTheSameText) {
     using namespace std::string_literals;
-    const Text text = u"\"&'+<>\\`/\n\r\t\b\f\0\x1F\x7F \u00E9\u202E\U0001F600 end"s;
+    const Base::Text text = u"\"&'+<>\\`/\n\r\t\b\f\0\x1F\x7F \u00E9\u202E\U0001F600 end"s;
     const std::string json = Escaped(text);
     EXPECT_TRUE(Testing::IsPrintableAscii(json)) << json;
-    EXPECT_EQ(Utf16FromUtf8(nlohmann::json::parse(json).get<std::string>()), text);
+    EXPECT_EQ(Base::Utf16FromUtf8(nlohmann::json::parse(json).get<std::string>()), text);
 }
 
 } // namespace

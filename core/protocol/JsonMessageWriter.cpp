@@ -29,11 +29,11 @@ constexpr std::string_view Code = R"("code":)";
 constexpr std::string_view Message = R"("message":)";
 } // namespace Names
 
-void Append(std::string& out, const Text& text) {
+void Append(std::string& out, const Base::Text& text) {
     AppendJsonString(out, text);
 }
 
-void Append(std::string& out, const std::optional<Text>& text) {
+void Append(std::string& out, const std::optional<Base::Text>& text) {
     if (text) {
         AppendJsonString(out, *text);
     } else {

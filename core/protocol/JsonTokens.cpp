@@ -1,6 +1,6 @@
 #include "core/protocol/JsonTokens.h"
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 
@@ -65,7 +65,7 @@ char32_t ScanUnicodeEscape(JsonCursor& cursor) {
 void ScanEscape(JsonCursor& cursor, std::string& out) {
     cursor.Advance();
     if (cursor.Peek('u')) {
-        AppendUtf8(out, ScanUnicodeEscape(cursor));
+        Base::AppendUtf8(out, ScanUnicodeEscape(cursor));
         return;
     }
     constexpr std::string_view Escaped = "\"\\/bfnrt";

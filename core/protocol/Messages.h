@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/protocol/JsonElement.h"
-#include "core/protocol/Text.h"
 
 #include <optional>
 #include <vector>
@@ -11,44 +11,44 @@ namespace Korvane::Pallox::Core::Protocol {
 // ---- browser to host: every member is optional; a missing member and JSON null both give no value.
 
 struct RequestEnvelope {
-    std::optional<Text> Command;
+    std::optional<Base::Text> Command;
     // Kept as it came, for the origin read and the later typed read. No value: the member was missing
     // ("undefined"). JSON null is kept as a null element.
     std::optional<JsonElement> Arguments;
 };
 
 struct CommonArguments {
-    std::optional<Text> Origin;
-    std::optional<Text> Lang;
+    std::optional<Base::Text> Origin;
+    std::optional<Base::Text> Lang;
 };
 
 struct HashToSign {
-    std::optional<Text> Id;
-    std::optional<Text> Hash;
+    std::optional<Base::Text> Id;
+    std::optional<Base::Text> Hash;
 };
 
 struct SignArguments {
-    std::optional<Text> Origin;
-    std::optional<Text> Lang;
-    std::optional<Text> CertificateId;
-    std::optional<Text> HashFunction;
+    std::optional<Base::Text> Origin;
+    std::optional<Base::Text> Lang;
+    std::optional<Base::Text> CertificateId;
+    std::optional<Base::Text> HashFunction;
     std::optional<std::vector<std::optional<HashToSign>>> Hashes;
-    std::optional<std::vector<std::optional<Text>>> Documents;
+    std::optional<std::vector<std::optional<Base::Text>>> Documents;
 };
 
 // ---- host to browser: records created whole, members in their JSON order, equal when every member is
 // (texts code unit by code unit, lists element by element).
 
 struct StatusResult {
-    Text Version;
-    Text Protocol;
+    Base::Text Version;
+    Base::Text Protocol;
     bool operator==(const StatusResult&) const = default;
 };
 
 struct CertificateEntry {
-    Text CertificateId;
-    Text Certificate;
-    Text Source;
+    Base::Text CertificateId;
+    Base::Text Certificate;
+    Base::Text Source;
     bool operator==(const CertificateEntry&) const = default;
 };
 
@@ -58,9 +58,9 @@ struct CertificateListResult {
 };
 
 struct SignatureAlgorithm {
-    Text CryptoAlgorithm;
-    Text HashFunction;
-    Text PaddingScheme;
+    Base::Text CryptoAlgorithm;
+    Base::Text HashFunction;
+    Base::Text PaddingScheme;
     bool operator==(const SignatureAlgorithm&) const = default;
 
     // The only algorithm the system ever reports: RSA, SHA-256, PKCS1.5.
@@ -68,8 +68,8 @@ struct SignatureAlgorithm {
 };
 
 struct SignatureEntry {
-    Text Id;
-    Text Signature;
+    Base::Text Id;
+    Base::Text Signature;
     bool operator==(const SignatureEntry&) const = default;
 };
 
@@ -80,8 +80,8 @@ struct SignResult {
 };
 
 struct ErrorBody {
-    std::optional<Text> Code;
-    std::optional<Text> Message;
+    std::optional<Base::Text> Code;
+    std::optional<Base::Text> Message;
     bool operator==(const ErrorBody&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #include "core/protocol/NativeMessageFraming.h"
 
+#include "core/base/PalloxException.h"
 #include "core/protocol/BufferPool.h"
-#include "core/protocol/PalloxException.h"
 
 #include <algorithm>
 #include <array>
@@ -68,8 +68,9 @@ Frame NativeMessageFraming::Read(IInputStream& input, const std::stop_token& sto
 void NativeMessageFraming::Write(IOutputStream& output, std::span<const std::uint8_t> payload,
                                  const std::stop_token& stopToken) {
     if (payload.size() > MaxWritePayloadLength) {
-        throw PalloxException::InvalidArgument("Message of " + std::to_string(payload.size()) + " bytes exceeds the " +
-                                               std::to_string(MaxWritePayloadLength) + "-byte limit.");
+        throw Base::PalloxException::InvalidArgument("Message of " + std::to_string(payload.size()) +
+                                                     " bytes exceeds the " + std::to_string(MaxWritePayloadLength) +
+                                                     "-byte limit.");
     }
     const auto header = EncodeLength(static_cast<std::uint32_t>(payload.size()));
     output.Write(header, stopToken);

@@ -1,7 +1,7 @@
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/protocol/BufferPool.h"
 #include "core/protocol/NativeMessageFraming.h"
-#include "core/protocol/PalloxException.h"
 #include "core/protocol/testing/GeneratedInputStream.h"
 #include "core/protocol/testing/MemoryInputStream.h"
 #include "core/protocol/testing/RecordingOutputStream.h"
@@ -156,7 +156,7 @@ TEST(NativeMessageFraming, DrainReportsWhetherTheWholeCountArrived) {
 TEST(NativeMessageFraming, DrainReturnsItsBufferToThePoolWhenTheStreamFails) {
     MemoryInputStream input(Bytes(100, 0));
     input.FailAtEnd();
-    EXPECT_THROW((void)NativeMessageFraming::Drain(input, 1000, {}), IOException);
+    EXPECT_THROW((void)NativeMessageFraming::Drain(input, 1000, {}), Base::IOException);
     const RentedBuffer next = BufferPool::Shared().Rent();
     EXPECT_EQ(next.Bytes().data(), input.LastBuffer());
 }
@@ -164,12 +164,12 @@ TEST(NativeMessageFraming, DrainReturnsItsBufferToThePoolWhenTheStreamFails) {
 TEST(NativeMessageFraming, ReadPropagatesStreamFailureAndCancellation) {
     MemoryInputStream failing(Concat({Header(5), {0x01, 0x02}}));
     failing.FailAtEnd();
-    EXPECT_THROW((void)NativeMessageFraming::Read(failing, {}, SmallMax), IOException);
+    EXPECT_THROW((void)NativeMessageFraming::Read(failing, {}, SmallMax), Base::IOException);
 
     std::stop_source stop;
     stop.request_stop();
     MemoryInputStream input(FrameBytes({0x01}));
-    EXPECT_THROW((void)NativeMessageFraming::Read(input, stop.get_token(), SmallMax), OperationCanceledException);
+    EXPECT_THROW((void)NativeMessageFraming::Read(input, stop.get_token(), SmallMax), Base::OperationCanceledException);
 }
 
 TEST(NativeMessageFraming, WritesHeaderAndPayloadAsTwoWritesThenFlushes) {
@@ -202,7 +202,7 @@ TEST(NativeMessageFraming, RefusesAPayloadAboveTheLimitAndWritesNothing) {
     try {
         NativeMessageFraming::Write(output, Bytes(1048577, 0x20), {});
         FAIL() << "no refusal";
-    } catch (const PalloxException& refusal) {
+    } catch (const Base::PalloxException& refusal) {
         EXPECT_EQ(refusal.Code(), "ERR_INVALID_ARGUMENT");
         EXPECT_EQ(refusal.Message(), "Message of 1048577 bytes exceeds the 1048576-byte limit.");
     }
@@ -212,16 +212,16 @@ TEST(NativeMessageFraming, RefusesAPayloadAboveTheLimitAndWritesNothing) {
 TEST(NativeMessageFraming, WritePropagatesStreamFailureAndCancellation) {
     RecordingOutputStream failingWrites;
     failingWrites.FailWrites();
-    EXPECT_THROW(NativeMessageFraming::Write(failingWrites, Bytes{0x01}, {}), IOException);
+    EXPECT_THROW(NativeMessageFraming::Write(failingWrites, Bytes{0x01}, {}), Base::IOException);
 
     RecordingOutputStream failingFlushes;
     failingFlushes.FailFlushes();
-    EXPECT_THROW(NativeMessageFraming::Write(failingFlushes, Bytes{0x01}, {}), IOException);
+    EXPECT_THROW(NativeMessageFraming::Write(failingFlushes, Bytes{0x01}, {}), Base::IOException);
 
     std::stop_source stop;
     stop.request_stop();
     RecordingOutputStream output;
-    EXPECT_THROW(NativeMessageFraming::Write(output, Bytes{0x01}, stop.get_token()), OperationCanceledException);
+    EXPECT_THROW(NativeMessageFraming::Write(output, Bytes{0x01}, stop.get_token()), Base::OperationCanceledException);
     EXPECT_TRUE(output.Events().empty());
 }
 

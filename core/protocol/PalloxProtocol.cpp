@@ -4,16 +4,16 @@
 
 namespace Korvane::Pallox::Core::Protocol {
 
-const Text& PalloxProtocol::Version() {
-    static const Text version = VersionFromInformational(BuildConfig::InformationalVersion);
+const Base::Text& PalloxProtocol::Version() {
+    static const Base::Text version = VersionFromInformational(BuildConfig::InformationalVersion);
     return version;
 }
 
-Text VersionFromInformational(std::optional<std::string_view> informationalVersion) {
+Base::Text VersionFromInformational(std::optional<std::string_view> informationalVersion) {
     if (!informationalVersion || informationalVersion->empty()) {
         return u"0.0.0";
     }
-    return Utf16FromUtf8(informationalVersion->substr(0, informationalVersion->find('+')));
+    return Base::Utf16FromUtf8(informationalVersion->substr(0, informationalVersion->find('+')));
 }
 
 } // namespace Korvane::Pallox::Core::Protocol

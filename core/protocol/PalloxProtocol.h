@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <chrono>
 #include <optional>
@@ -12,16 +12,16 @@ namespace Korvane::Pallox::Core::Protocol {
 class PalloxProtocol {
 public:
     // The host version: the build's informational version without its build metadata.
-    [[nodiscard]] static const Text& Version();
+    [[nodiscard]] static const Base::Text& Version();
 
     // The time limit of each user prompt.
     static constexpr std::chrono::seconds DefaultInteractionTimeout{120};
 
     // Fixed independently of Version: it changes only when the wire protocol does.
-    static constexpr TextView ProtocolId = u"korvane-pallox/1";
+    static constexpr Base::TextView ProtocolId = u"korvane-pallox/1";
 };
 
 // The text before the first '+' (build metadata follows it); "0.0.0" when the version is absent or empty.
-[[nodiscard]] Text VersionFromInformational(std::optional<std::string_view> informationalVersion);
+[[nodiscard]] Base::Text VersionFromInformational(std::optional<std::string_view> informationalVersion);
 
 } // namespace Korvane::Pallox::Core::Protocol

@@ -8,7 +8,7 @@ namespace {
 TEST(PalloxProtocol, VersionDropsBuildMetadata) {
     struct Case {
         std::optional<std::string_view> informational;
-        Text version;
+        Base::Text version;
     };
     const Case cases[] = {
         {"2.3.1+4f2a9c", u"2.3.1"},    {"2.3.1", u"2.3.1"},      {"+4f2a9c", u""},

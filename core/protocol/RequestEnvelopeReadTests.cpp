@@ -36,7 +36,7 @@ TEST(RequestEnvelopeRead, MembersReadTheSameInEitherOrder) {
         SCOPED_TRACE(payload);
         const auto envelope = Read(payload);
         ASSERT_TRUE(envelope.has_value());
-        EXPECT_EQ(envelope->Command, Text(u"status"));
+        EXPECT_EQ(envelope->Command, Base::Text(u"status"));
         ASSERT_TRUE(envelope->Arguments.has_value());
         EXPECT_EQ(*envelope->Arguments, Parsed(R"({"origin":"https://a.example"})"));
     }
@@ -63,7 +63,7 @@ TEST(RequestEnvelopeRead, ArgumentsOfAnyKindAndUnknownMembersInsideStayUntyped) 
 TEST(RequestEnvelopeRead, CommandTextBecomesUtf16) {
     const auto envelope = Read("{\"command\":\"s\xC3\xA9\\ud83d\\ude00\\u0000\"}");
     ASSERT_TRUE(envelope.has_value());
-    EXPECT_EQ(envelope->Command, Text(u"s\u00E9\U0001F600") + u'\0');
+    EXPECT_EQ(envelope->Command, Base::Text(u"s\u00E9\U0001F600") + u'\0');
 }
 
 TEST(RequestEnvelopeRead, EnvelopeIsTheFirstOfSixtyFourLevels) {

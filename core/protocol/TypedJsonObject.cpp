@@ -25,7 +25,7 @@ TypedJsonObject::TypedJsonObject(const JsonElement& object, std::string_view lab
     }
 }
 
-std::optional<Text> TypedJsonObject::ReadText(std::string_view name) const {
+std::optional<Base::Text> TypedJsonObject::ReadText(std::string_view name) const {
     const JsonElement* member = object_.Find(name);
     if (member == nullptr || member->IsNull()) {
         return std::nullopt;
@@ -36,12 +36,12 @@ std::optional<Text> TypedJsonObject::ReadText(std::string_view name) const {
     return TextOfString(*member, PathOf(name));
 }
 
-std::optional<std::vector<std::optional<Text>>> TypedJsonObject::ReadTextList(std::string_view name) const {
+std::optional<std::vector<std::optional<Base::Text>>> TypedJsonObject::ReadTextList(std::string_view name) const {
     const JsonElement* array = FindArray(name);
     if (array == nullptr) {
         return std::nullopt;
     }
-    std::vector<std::optional<Text>> elements;
+    std::vector<std::optional<Base::Text>> elements;
     elements.reserve(array->Elements().size());
     for (std::size_t index = 0; index < array->Elements().size(); ++index) {
         const JsonElement& element = array->Elements()[index];
@@ -90,10 +90,10 @@ const JsonElement* ObjectOrNull(const JsonElement& value, std::string_view label
     return &value;
 }
 
-Text TextOfString(const JsonElement& value, std::string_view path) {
+Base::Text TextOfString(const JsonElement& value, std::string_view path) {
     try {
-        return Utf16FromUtf8(value.Scalar());
-    } catch (const InvalidUtf8Exception&) {
+        return Base::Utf16FromUtf8(value.Scalar());
+    } catch (const Base::InvalidUtf8Exception&) {
         throw JsonFormatException("'" + std::string(path) + "' is not valid UTF-8.");
     }
 }

@@ -20,8 +20,8 @@ public:
     TypedJsonObject(const JsonElement& object, std::string_view label, std::string pathPrefix,
                     std::initializer_list<std::string_view> declared);
 
-    [[nodiscard]] std::optional<Text> ReadText(std::string_view name) const;
-    [[nodiscard]] std::optional<std::vector<std::optional<Text>>> ReadTextList(std::string_view name) const;
+    [[nodiscard]] std::optional<Base::Text> ReadText(std::string_view name) const;
+    [[nodiscard]] std::optional<std::vector<std::optional<Base::Text>>> ReadTextList(std::string_view name) const;
     // `readObject(element, label, pathPrefix)` reads one element that is not null.
     template <class Element, class ReadObject>
     [[nodiscard]] std::optional<std::vector<std::optional<Element>>> ReadObjectList(std::string_view name,
@@ -42,7 +42,7 @@ private:
 [[nodiscard]] const JsonElement* ObjectOrNull(const JsonElement& value, std::string_view label);
 
 // The text of a JSON string, refused when it is not valid UTF-8.
-[[nodiscard]] Text TextOfString(const JsonElement& value, std::string_view path);
+[[nodiscard]] Base::Text TextOfString(const JsonElement& value, std::string_view path);
 
 [[nodiscard]] std::string ElementPath(std::string_view listPath, std::size_t index);
 

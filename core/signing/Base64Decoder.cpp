@@ -33,7 +33,7 @@ int SextetOf(char16_t unit) noexcept {
 
 } // namespace
 
-std::optional<std::size_t> DecodeBase64(Protocol::TextView text, std::span<std::uint8_t> buffer) noexcept {
+std::optional<std::size_t> DecodeBase64(Base::TextView text, std::span<std::uint8_t> buffer) noexcept {
     std::array<unsigned, 4> quad{};
     std::size_t filled = 0;
     std::size_t padding = 0;

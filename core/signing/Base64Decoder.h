@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,6 @@ namespace Korvane::Pallox::Core::Signing {
 // Standard base64 ("+" and "/", "=" padding required). Space, tab, CR and LF are skipped wherever they
 // appear. Decodes into the caller's buffer and gives the number of bytes written, or none when the text
 // is not base64 or would not fit.
-[[nodiscard]] std::optional<std::size_t> DecodeBase64(Protocol::TextView text, std::span<std::uint8_t> buffer) noexcept;
+[[nodiscard]] std::optional<std::size_t> DecodeBase64(Base::TextView text, std::span<std::uint8_t> buffer) noexcept;
 
 } // namespace Korvane::Pallox::Core::Signing

@@ -8,8 +8,8 @@ namespace {
 constexpr char16_t Alphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }
 
-Protocol::Text EncodeBase64(std::span<const std::uint8_t> bytes) {
-    Protocol::Text text;
+Base::Text EncodeBase64(std::span<const std::uint8_t> bytes) {
+    Base::Text text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 #include <span>
@@ -9,6 +9,6 @@ namespace Korvane::Pallox::Core::Signing {
 
 // Standard base64 ("+" and "/") with "=" padding and no line breaks: the form of signatures and
 // certificates in answers.
-[[nodiscard]] Protocol::Text EncodeBase64(std::span<const std::uint8_t> bytes);
+[[nodiscard]] Base::Text EncodeBase64(std::span<const std::uint8_t> bytes);
 
 } // namespace Korvane::Pallox::Core::Signing

@@ -1,6 +1,6 @@
 #include "core/signing/HashDecoding.h"
 
-#include "core/protocol/PalloxException.h"
+#include "core/base/PalloxException.h"
 #include "core/signing/Base64Decoder.h"
 
 #include <algorithm>
@@ -15,15 +15,15 @@ constexpr std::size_t DecodeBufferSize = 35;
 
 } // namespace
 
-Sha256Hash HashDecoding::DecodeHash(const std::optional<Protocol::Text>& hash) {
+Sha256Hash HashDecoding::DecodeHash(const std::optional<Base::Text>& hash) {
     if (!hash.has_value() || hash->empty()) {
-        throw Protocol::PalloxException::InvalidArgument("hash is required.");
+        throw Base::PalloxException::InvalidArgument("hash is required.");
     }
     std::array<std::uint8_t, DecodeBufferSize> buffer{};
     const std::optional<std::size_t> length = DecodeBase64(*hash, buffer);
     Sha256Hash result{};
     if (length != result.size()) {
-        throw Protocol::PalloxException::InvalidArgument("hash must be exactly 32 bytes (SHA-256), base64.");
+        throw Base::PalloxException::InvalidArgument("hash must be exactly 32 bytes (SHA-256), base64.");
     }
     std::copy_n(buffer.begin(), result.size(), result.begin());
     return result;

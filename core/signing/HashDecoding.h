@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 #include "core/signing/ValidatedSignRequest.h"
 
 #include <optional>
@@ -11,7 +11,7 @@ namespace Korvane::Pallox::Core::Signing {
 class HashDecoding {
 public:
     // Standard base64 of exactly 32 bytes, else PalloxException "ERR_INVALID_ARGUMENT".
-    [[nodiscard]] static Sha256Hash DecodeHash(const std::optional<Protocol::Text>& hash);
+    [[nodiscard]] static Sha256Hash DecodeHash(const std::optional<Base::Text>& hash);
 };
 
 } // namespace Korvane::Pallox::Core::Signing

@@ -1,4 +1,4 @@
-#include "core/protocol/PalloxException.h"
+#include "core/base/PalloxException.h"
 #include "core/signing/Base64Decoder.h"
 #include "core/signing/HashSigning.h"
 
@@ -11,9 +11,9 @@
 namespace Korvane::Pallox::Core::Signing {
 namespace {
 
-using Protocol::Text;
+using Base::Text;
 
-std::optional<std::vector<std::uint8_t>> Decode(Protocol::TextView text, std::size_t capacity) {
+std::optional<std::vector<std::uint8_t>> Decode(Base::TextView text, std::size_t capacity) {
     std::vector<std::uint8_t> buffer(capacity);
     const auto length = DecodeBase64(text, buffer);
     if (!length) {
@@ -51,7 +51,7 @@ TEST(Base64Decoder, DecodesStandardBase64AndRefusesEverythingElse) {
         {u"Zm9\u0130", 8, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Decode(c.text, c.capacity), c.bytes) << Protocol::Utf8FromUtf16(c.text);
+        EXPECT_EQ(Decode(c.text, c.capacity), c.bytes) << Base::Utf8FromUtf16(c.text);
     }
 }
 
@@ -86,10 +86,10 @@ TEST(HashDecoding, RefusesMissingAndMisSizedText) {
     for (const auto& c : cases) {
         try {
             static_cast<void>(HashSigning::DecodeHash(c.text));
-            ADD_FAILURE() << "accepted " << Protocol::Utf8FromUtf16(c.text.value_or(u"(none)"));
-        } catch (const Protocol::PalloxException& e) {
+            ADD_FAILURE() << "accepted " << Base::Utf8FromUtf16(c.text.value_or(u"(none)"));
+        } catch (const Base::PalloxException& e) {
             EXPECT_EQ(e.Code(), "ERR_INVALID_ARGUMENT");
-            EXPECT_EQ(e.Message(), c.message) << Protocol::Utf8FromUtf16(c.text.value_or(u"(none)"));
+            EXPECT_EQ(e.Message(), c.message) << Base::Utf8FromUtf16(c.text.value_or(u"(none)"));
         }
     }
 }

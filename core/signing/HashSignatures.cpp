@@ -1,7 +1,7 @@
 #include "core/signing/HashSignatures.h"
 
+#include "core/base/PalloxException.h"
 #include "core/certificates/CryptographicException.h"
-#include "core/protocol/PalloxException.h"
 #include "core/signing/Base64Encoder.h"
 
 #include <cstdio>
@@ -22,13 +22,13 @@ std::string EightHexDigits(std::uint32_t value) {
 }
 
 // Call inside the handler of the failure, so that it stays the inner error.
-Protocol::PalloxException SigningFailure(const Certificates::CryptographicException& failure) {
+Base::PalloxException SigningFailure(const Certificates::CryptographicException& failure) {
     const auto hResult = static_cast<std::uint32_t>(failure.HResult());
     if (hResult == CancelledHResult || hResult == SmartCardCancelledHResult) {
-        return {Protocol::ErrorCodes::UserCancelled, "The user cancelled the PIN prompt.", std::current_exception()};
+        return {Base::ErrorCodes::UserCancelled, "The user cancelled the PIN prompt.", std::current_exception()};
     }
-    return {Protocol::ErrorCodes::SigningFailed,
-            "Signing failed (0x" + EightHexDigits(hResult) + "): " + failure.Message(), std::current_exception()};
+    return {Base::ErrorCodes::SigningFailed, "Signing failed (0x" + EightHexDigits(hResult) + "): " + failure.Message(),
+            std::current_exception()};
 }
 
 } // namespace

@@ -1,5 +1,5 @@
+#include "core/base/PalloxException.h"
 #include "core/certificates/CryptographicException.h"
-#include "core/protocol/PalloxException.h"
 #include "core/signing/Base64Encoder.h"
 #include "core/signing/HashSignatures.h"
 
@@ -9,8 +9,8 @@
 namespace Korvane::Pallox::Core::Signing {
 namespace {
 
+using Base::PalloxException;
 using Certificates::CryptographicException;
-using Protocol::PalloxException;
 
 ValidatedHash HashOf(const char16_t* id, std::uint8_t fill) {
     ValidatedHash hash{id, {}};
@@ -23,7 +23,7 @@ std::vector<ValidatedHash> ThreeHashes() {
 }
 
 TEST(Base64Encoder, WritesStandardPaddedBase64) {
-    const std::pair<std::string, Protocol::Text> cases[] = {
+    const std::pair<std::string, Base::Text> cases[] = {
         {"", u""},        {"f", u"Zg=="},          {"fo", u"Zm8="},
         {"foo", u"Zm9v"}, {"foobar", u"Zm9vYmFy"}, {"\xfb\xff\xbf", u"+/+/"},
     };

@@ -1,6 +1,6 @@
 #include "core/signing/Sha256Signing.h"
 
-#include "core/protocol/PalloxException.h"
+#include "core/base/PalloxException.h"
 #include "core/signing/ValidatedSignRequest.h"
 
 namespace Korvane::Pallox::Core::Signing {
@@ -9,13 +9,13 @@ std::vector<std::uint8_t> Sha256Signing::SignSha256(const Certificates::IPrivate
                                                     std::span<const std::uint8_t> sha256Hash) {
     constexpr std::size_t Sha256Size = std::tuple_size_v<Sha256Hash>;
     if (sha256Hash.size() != Sha256Size) {
-        throw Protocol::PalloxException::InvalidArgument("A SHA-256 hash has exactly 32 bytes.");
+        throw Base::PalloxException::InvalidArgument("A SHA-256 hash has exactly 32 bytes.");
     }
     const std::span<const std::uint8_t, Sha256Size> hash = sha256Hash.first<Sha256Size>();
     std::vector<std::uint8_t> signature = privateKey.SignHash(hash);
     if (!privateKey.VerifyHash(hash, signature)) {
-        throw Protocol::PalloxException(Protocol::ErrorCodes::SigningFailed,
-                                        "The produced signature does not verify against the certificate's public key.");
+        throw Base::PalloxException(Base::ErrorCodes::SigningFailed,
+                                    "The produced signature does not verify against the certificate's public key.");
     }
     return signature;
 }

@@ -1,8 +1,8 @@
 #include "core/signing/SignRequestValidation.h"
 
-#include "core/protocol/PalloxException.h"
-#include "core/protocol/TextSafety.h"
-#include "core/protocol/UnicodeWhiteSpace.h"
+#include "core/base/PalloxException.h"
+#include "core/base/TextSafety.h"
+#include "core/base/UnicodeWhiteSpace.h"
 #include "core/signing/HashDecoding.h"
 
 #include <algorithm>
@@ -12,17 +12,16 @@ namespace Korvane::Pallox::Core::Signing {
 
 namespace {
 
-using Protocol::PalloxException;
-using Protocol::Text;
+using Base::PalloxException;
+using Base::Text;
 
 bool IsPresentId(const std::optional<Text>& id) {
     return id.has_value() && !id->empty() && id->size() <= SignRequestValidation::MaxIdLength;
 }
 
 bool IsValidDocumentName(const std::optional<Text>& name) {
-    return name.has_value() && !name->empty() && !Protocol::IsOnlyWhiteSpace(*name) &&
-           name->size() <= SignRequestValidation::MaxDocumentNameLength &&
-           !Protocol::TextSafety::ContainsUnsafeChar(*name);
+    return name.has_value() && !name->empty() && !Base::IsOnlyWhiteSpace(*name) &&
+           name->size() <= SignRequestValidation::MaxDocumentNameLength && !Base::TextSafety::ContainsUnsafeChar(*name);
 }
 
 template <typename List> bool HasAllowedCount(const std::optional<List>& list) {

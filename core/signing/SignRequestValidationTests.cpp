@@ -1,4 +1,4 @@
-#include "core/protocol/PalloxException.h"
+#include "core/base/PalloxException.h"
 #include "core/signing/HashSigning.h"
 
 #include <functional>
@@ -9,14 +9,14 @@
 namespace Korvane::Pallox::Core::Signing {
 namespace {
 
+using Base::PalloxException;
+using Base::Text;
 using Protocol::HashToSign;
-using Protocol::PalloxException;
 using Protocol::SignArguments;
-using Protocol::Text;
 
 // SHA-256 of "abc", and the same text in the URL-safe alphabet.
-constexpr Protocol::TextView AbcHash = u"ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=";
-constexpr Protocol::TextView AbcHashUrlSafe = u"ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0=";
+constexpr Base::TextView AbcHash = u"ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=";
+constexpr Base::TextView AbcHashUrlSafe = u"ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0=";
 
 // Base64 of 32, 31 and 33 zero bytes.
 Text ZeroHash() {
@@ -37,7 +37,7 @@ SignArguments RequestWithHashes(std::size_t count) {
     arguments.Hashes.emplace();
     arguments.Documents.emplace();
     for (std::size_t i = 0; i < count; ++i) {
-        const Text number = Protocol::Utf16FromUtf8(std::to_string(i));
+        const Text number = Base::Utf16FromUtf8(std::to_string(i));
         arguments.Hashes->push_back(HashToSign{u"h" + number, ZeroHash()});
         arguments.Documents->push_back(u"documento " + number + u".pdf");
     }

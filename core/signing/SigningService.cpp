@@ -1,11 +1,11 @@
 #include "core/signing/SigningService.h"
 
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
 #include "core/certificates/CertificateFilter.h"
 #include "core/certificates/CryptographicException.h"
 #include "core/prompts/Interaction.h"
 #include "core/prompts/NoSigningActivity.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 #include "core/signing/HashSignatures.h"
 #include "core/signing/HashSigning.h"
 
@@ -20,13 +20,13 @@ std::unique_ptr<Certificates::IPrivateKey> OpenKey(const Certificates::ICertific
     try {
         key = certificate == nullptr ? nullptr : certificate->OpenRsaPrivateKey(promptWindow);
     } catch (const Certificates::CryptographicException& failure) {
-        throw Protocol::PalloxException(Protocol::ErrorCodes::NoPrivateKey,
-                                        "The certificate's private key is not accessible: " + failure.Message(),
-                                        std::current_exception());
+        throw Base::PalloxException(Base::ErrorCodes::NoPrivateKey,
+                                    "The certificate's private key is not accessible: " + failure.Message(),
+                                    std::current_exception());
     }
     if (!key) {
-        throw Protocol::PalloxException(Protocol::ErrorCodes::NoPrivateKey,
-                                        "The certificate has no accessible RSA private key.");
+        throw Base::PalloxException(Base::ErrorCodes::NoPrivateKey,
+                                    "The certificate has no accessible RSA private key.");
     }
     return key;
 }
@@ -35,21 +35,21 @@ std::unique_ptr<Certificates::IPrivateKey> OpenKey(const Certificates::ICertific
 
 SigningService::SigningService(std::shared_ptr<Prompts::IUserPrompts> prompts,
                                std::chrono::nanoseconds interactionTimeout,
-                               std::shared_ptr<Prompts::TimeProvider> timeProvider)
+                               std::shared_ptr<Base::TimeProvider> timeProvider)
     : prompts_(std::move(prompts)), interactionTimeout_(interactionTimeout), timeProvider_(std::move(timeProvider)) {
     if (!prompts_) {
-        throw Protocol::ArgumentNullException("prompts");
+        throw Base::ArgumentNullException("prompts");
     }
     if (!timeProvider_) {
-        throw Protocol::ArgumentNullException("timeProvider");
+        throw Base::ArgumentNullException("timeProvider");
     }
 }
 
 Protocol::SignResult SigningService::ConfirmAndSignAsync(
-    const Protocol::Text& origin, const std::shared_ptr<const Certificates::SessionCertificate>& certificate,
-    const ValidatedSignRequest& request, const Protocol::Text& language, std::stop_token cancellationToken) const {
+    const Base::Text& origin, const std::shared_ptr<const Certificates::SessionCertificate>& certificate,
+    const ValidatedSignRequest& request, const Base::Text& language, std::stop_token cancellationToken) const {
     if (!certificate) {
-        throw Protocol::ArgumentNullException("certificate");
+        throw Base::ArgumentNullException("certificate");
     }
     const Prompts::SignConfirmationRequest confirmation{
         origin, Certificates::CertificateFilter::SubjectDisplayName(certificate->Certificate.get()),
@@ -59,10 +59,10 @@ Protocol::SignResult SigningService::ConfirmAndSignAsync(
         [&](std::stop_token promptToken) { return prompts_->ConfirmSignAsync(confirmation, std::move(promptToken)); },
         interactionTimeout_, timeProvider_.get(), cancellationToken);
     if (!confirmed) {
-        throw Protocol::PalloxException(Protocol::ErrorCodes::UserCancelled, "The user cancelled the signature.");
+        throw Base::PalloxException(Base::ErrorCodes::UserCancelled, "The user cancelled the signature.");
     }
     if (cancellationToken.stop_requested()) {
-        throw Protocol::OperationCanceledException();
+        throw Base::OperationCanceledException();
     }
     const auto activity = BeginActivity(origin, *certificate, request, language);
     Protocol::SignResult result;
@@ -88,8 +88,8 @@ Protocol::SignResult SigningService::Sign(const Certificates::SessionCertificate
 }
 
 std::shared_ptr<Prompts::ISigningActivity>
-SigningService::BeginActivity(const Protocol::Text& origin, const Certificates::SessionCertificate& certificate,
-                              const ValidatedSignRequest& request, const Protocol::Text& language) const {
+SigningService::BeginActivity(const Base::Text& origin, const Certificates::SessionCertificate& certificate,
+                              const ValidatedSignRequest& request, const Base::Text& language) const {
     // A PKCS#12 key has no PIN prompt of its own, so it needs no window to parent one.
     if (certificate.Origin == Certificates::CertificateOrigin::File) {
         return Prompts::NoSigningActivity::Instance();

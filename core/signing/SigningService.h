@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/base/Text.h"
+#include "core/base/TimeProvider.h"
 #include "core/certificates/SessionCertificate.h"
 #include "core/prompts/ISigningActivity.h"
 #include "core/prompts/IUserPrompts.h"
-#include "core/prompts/TimeProvider.h"
 #include "core/protocol/Messages.h"
-#include "core/protocol/Text.h"
 #include "core/signing/ValidatedSignRequest.h"
 
 #include <chrono>
@@ -20,14 +20,14 @@ class SigningService {
 public:
     // Argument-null errors naming "prompts" and "timeProvider".
     SigningService(std::shared_ptr<Prompts::IUserPrompts> prompts, std::chrono::nanoseconds interactionTimeout,
-                   std::shared_ptr<Prompts::TimeProvider> timeProvider);
+                   std::shared_ptr<Base::TimeProvider> timeProvider);
 
     // Blocks until the confirmation is answered and the hashes are signed. The time limit and the token
     // bound the confirmation only: once signing has begun, a PIN prompt of the key's provider is waited
     // for. A null certificate is an argument-null error naming "certificate".
     [[nodiscard]] Protocol::SignResult ConfirmAndSignAsync(
-        const Protocol::Text& origin, const std::shared_ptr<const Certificates::SessionCertificate>& certificate,
-        const ValidatedSignRequest& request, const Protocol::Text& language, std::stop_token cancellationToken) const;
+        const Base::Text& origin, const std::shared_ptr<const Certificates::SessionCertificate>& certificate,
+        const ValidatedSignRequest& request, const Base::Text& language, std::stop_token cancellationToken) const;
 
     // The step after the confirmation: opens the key with the activity's window as its prompts' owner, binds
     // it to the activity and signs every hash.
@@ -37,12 +37,12 @@ public:
 
 private:
     [[nodiscard]] std::shared_ptr<Prompts::ISigningActivity>
-    BeginActivity(const Protocol::Text& origin, const Certificates::SessionCertificate& certificate,
-                  const ValidatedSignRequest& request, const Protocol::Text& language) const;
+    BeginActivity(const Base::Text& origin, const Certificates::SessionCertificate& certificate,
+                  const ValidatedSignRequest& request, const Base::Text& language) const;
 
     std::shared_ptr<Prompts::IUserPrompts> prompts_;
     std::chrono::nanoseconds interactionTimeout_;
-    std::shared_ptr<Prompts::TimeProvider> timeProvider_;
+    std::shared_ptr<Base::TimeProvider> timeProvider_;
 };
 
 } // namespace Korvane::Pallox::Core::Signing

@@ -1,10 +1,10 @@
+#include "core/base/ArgumentErrors.h"
+#include "core/base/PalloxException.h"
+#include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/CryptographicException.h"
 #include "core/certificates/testing/FakeCertificate.h"
 #include "core/certificates/testing/TestCertificates.h"
-#include "core/prompts/testing/ManualTimeProvider.h"
 #include "core/prompts/testing/ScriptedPrompts.h"
-#include "core/protocol/ArgumentErrors.h"
-#include "core/protocol/PalloxException.h"
 #include "core/signing/Base64Decoder.h"
 #include "core/signing/SigningService.h"
 
@@ -18,13 +18,13 @@ namespace Korvane::Pallox::Core::Signing {
 namespace {
 
 using namespace std::chrono_literals;
+using Base::ManualTimeProvider;
+using Base::PalloxException;
+using Base::Text;
 using Certificates::CertificateOrigin;
 using Certificates::SessionCertificate;
-using Prompts::ManualTimeProvider;
 using Prompts::Testing::Answer;
 using Prompts::Testing::ScriptedPrompts;
-using Protocol::PalloxException;
-using Protocol::Text;
 
 constexpr auto TimeLimit = 120s;
 
@@ -242,21 +242,20 @@ TEST_F(SigningServiceTest, CancellingDuringOrRightAfterTheConfirmationSignsNothi
     std::promise<void> asked;
     prompts_->ScriptConfirmation([&](std::stop_token) {
         asked.set_value();
-        return Prompts::Promise<bool>().GetCompletion();
+        return Base::Promise<bool>().GetCompletion();
     });
     auto run =
         std::async(std::launch::async, [&] { return Run(certificate, ThreeHashRequest(), whileOpen.get_token()); });
     asked.get_future().wait();
     whileOpen.request_stop();
-    EXPECT_THROW((void)run.get(), Protocol::OperationCanceledException);
+    EXPECT_THROW((void)run.get(), Base::OperationCanceledException);
 
     std::stop_source afterYes;
     prompts_->ScriptConfirmation([&](std::stop_token) {
         afterYes.request_stop();
-        return Prompts::Completion<bool>::FromResult(true);
+        return Base::Completion<bool>::FromResult(true);
     });
-    EXPECT_THROW((void)Run(certificate, ThreeHashRequest(), afterYes.get_token()),
-                 Protocol::OperationCanceledException);
+    EXPECT_THROW((void)Run(certificate, ThreeHashRequest(), afterYes.get_token()), Base::OperationCanceledException);
     EXPECT_TRUE(prompts_->ActivitiesBegun.empty());
 }
 
@@ -264,7 +263,7 @@ TEST_F(SigningServiceTest, RefusesMissingArgumentsByName) {
     const auto paramName = [](const std::function<void()>& run) {
         try {
             run();
-        } catch (const Protocol::ArgumentNullException& failure) {
+        } catch (const Base::ArgumentNullException& failure) {
             return failure.ParamName();
         }
         return std::string("(no failure)");

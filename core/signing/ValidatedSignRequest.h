@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +12,7 @@ using Sha256Hash = std::array<std::uint8_t, 32>;
 
 // One hash of a sign request after validation.
 struct ValidatedHash {
-    Protocol::Text Id;
+    Base::Text Id;
     Sha256Hash Hash;
     bool operator==(const ValidatedHash&) const = default;
 };
@@ -20,9 +20,9 @@ struct ValidatedHash {
 // A sign request after validation. Documents are the request's names as given (a copy of its list);
 // they are only shown to the user and are paired with the hashes by count alone.
 struct ValidatedSignRequest {
-    Protocol::Text CertificateId;
+    Base::Text CertificateId;
     std::vector<ValidatedHash> Hashes;
-    std::vector<Protocol::Text> Documents;
+    std::vector<Base::Text> Documents;
     bool operator==(const ValidatedSignRequest&) const = default;
 };
 

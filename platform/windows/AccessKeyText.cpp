@@ -2,8 +2,8 @@
 
 namespace Korvane::Pallox::Platform::Windows {
 
-Core::Protocol::Text AccessKeyText::WithFirstCharacterAsKey(Core::Protocol::TextView label) {
-    Core::Protocol::Text text(1, u'&');
+Core::Base::Text AccessKeyText::WithFirstCharacterAsKey(Core::Base::TextView label) {
+    Core::Base::Text text(1, u'&');
     for (const char16_t unit : label) {
         if (unit == u'&') {
             text += u'&';

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 namespace Korvane::Pallox::Platform::Windows {
 
@@ -9,7 +9,7 @@ class AccessKeyText {
 public:
     // The label's first character becomes its access key; every "&" of the label itself is doubled, so it
     // shows as written ("a&b.pdf" stays "a&b.pdf", instead of "ab.pdf" with the b underlined).
-    [[nodiscard]] static Core::Protocol::Text WithFirstCharacterAsKey(Core::Protocol::TextView label);
+    [[nodiscard]] static Core::Base::Text WithFirstCharacterAsKey(Core::Base::TextView label);
 };
 
 } // namespace Korvane::Pallox::Platform::Windows

@@ -1,9 +1,9 @@
 #include "platform/windows/BrandIcons.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
+#include "platform/win32/NativeMethods.h"
 #include "platform/windows/FormatException.h"
 #include "platform/windows/IconDirectory.h"
-#include "platform/windows/NativeMethods.h"
 
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
@@ -16,11 +16,11 @@ constexpr DWORD IconFormatVersion = 0x00030000;
 
 BrandIcons BrandIcons::Load(std::uint32_t dpi) {
     const UINT effectiveDpi = dpi == 0 ? DefaultDpi : dpi;
-    return {CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, effectiveDpi)),
-            CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXICON, effectiveDpi))};
+    return {CreateIcon(Win32::NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, effectiveDpi)),
+            CreateIcon(Win32::NativeMethods::GetSystemMetricsForDpi(SM_CXICON, effectiveDpi))};
 }
 
-UniqueIcon BrandIcons::CreateIcon(std::int32_t size) {
+Win32::UniqueIcon BrandIcons::CreateIcon(std::int32_t size) {
     const auto& bytes = IcoBytes();
     if (!bytes || size < 1) {
         return {};
@@ -31,8 +31,8 @@ UniqueIcon BrandIcons::CreateIcon(std::int32_t size) {
     } catch (const FormatException&) {
         return {};
     }
-    return UniqueIcon(
-        NativeMethods::CreateIconFromResourceEx(image->Data(), image->Size(), TRUE, IconFormatVersion, size, size, 0));
+    return Win32::UniqueIcon(Win32::NativeMethods::CreateIconFromResourceEx(image->Data(), image->Size(), TRUE,
+                                                                            IconFormatVersion, size, size, 0));
 }
 
 std::optional<std::vector<std::uint8_t>> BrandIcons::ReadResource() {
@@ -45,7 +45,7 @@ std::optional<std::vector<std::uint8_t>> BrandIcons::ReadResource() {
     const HGLOBAL loaded = LoadResource(executable, resource);
     const auto* data = static_cast<const std::uint8_t*>(loaded == nullptr ? nullptr : LockResource(loaded));
     if (data == nullptr) {
-        throw Core::Protocol::IOException("The embedded korvane.ico could not be read.");
+        throw Core::Base::IOException("The embedded korvane.ico could not be read.");
     }
     return std::vector<std::uint8_t>(data, data + size);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,14 +13,14 @@ namespace Korvane::Pallox::Platform::Windows {
 class BrandIcons {
 public:
     BrandIcons() noexcept = default;
-    BrandIcons(UniqueIcon smallIcon, UniqueIcon largeIcon) noexcept
+    BrandIcons(Win32::UniqueIcon smallIcon, Win32::UniqueIcon largeIcon) noexcept
         : small_(std::move(smallIcon)), large_(std::move(largeIcon)) {}
 
     // The icons of the system's small and large icon sizes at dpi (0 stands for 96).
     [[nodiscard]] static BrandIcons Load(std::uint32_t dpi);
     // A new icon of size x size pixels from the best image of the file, or an empty owner when there is
     // no usable icon file or size < 1.
-    [[nodiscard]] static UniqueIcon CreateIcon(std::int32_t size);
+    [[nodiscard]] static Win32::UniqueIcon CreateIcon(std::int32_t size);
     // The whole embedded icon file, or nothing when the executable carries none.
     [[nodiscard]] static std::optional<std::vector<std::uint8_t>> ReadResource();
 
@@ -34,8 +34,8 @@ private:
     // Read at the first use in the process and kept.
     static const std::optional<std::vector<std::uint8_t>>& IcoBytes();
 
-    UniqueIcon small_;
-    UniqueIcon large_;
+    Win32::UniqueIcon small_;
+    Win32::UniqueIcon large_;
 };
 
 } // namespace Korvane::Pallox::Platform::Windows

@@ -11,8 +11,8 @@ SIZE IconSize(HICON icon) {
     if (GetIconInfo(icon, &info) == FALSE) {
         return SIZE{0, 0};
     }
-    const UniqueGdiObject color(info.hbmColor);
-    const UniqueGdiObject mask(info.hbmMask);
+    const Win32::UniqueGdiObject color(info.hbmColor);
+    const Win32::UniqueGdiObject mask(info.hbmMask);
     BITMAP bitmap{};
     GetObjectW(color.get(), sizeof(bitmap), &bitmap);
     return SIZE{bitmap.bmWidth, bitmap.bmHeight};
@@ -28,7 +28,7 @@ TEST(BrandIcons, ResourceIsTheWholeIconFileWithThreeImages) {
 
 TEST(BrandIcons, CreateIconMakesAnIconOfTheAskedSize) {
     for (const std::int32_t size : {16, 20, 24, 32, 40, 48, 64}) {
-        const UniqueIcon icon = BrandIcons::CreateIcon(size);
+        const Win32::UniqueIcon icon = BrandIcons::CreateIcon(size);
         ASSERT_TRUE(icon) << size;
         const SIZE made = IconSize(icon.get());
         EXPECT_EQ(made.cx, size);

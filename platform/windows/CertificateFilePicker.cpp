@@ -1,6 +1,6 @@
 #include "core/prompts/PromptUnavailableException.h"
-#include "platform/windows/NativeMethods.h"
-#include "platform/windows/WideText.h"
+#include "platform/win32/NativeMethods.h"
+#include "platform/win32/WideText.h"
 #include "platform/windows/WindowsUserPrompts.h"
 
 #include <array>
@@ -11,7 +11,7 @@
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 constexpr DWORD PathCapacity = 32768;
 
@@ -42,19 +42,19 @@ std::optional<Text> WindowsUserPrompts::PickCertificateFile(const Core::Prompts:
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.lpstrFilter = AsWide(filter);
+    dialog.lpstrFilter = Win32::AsWide(filter);
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = PathCapacity;
-    dialog.lpstrTitle = AsWide(texts.ChooseFileTitle);
+    dialog.lpstrTitle = Win32::AsWide(texts.ChooseFileTitle);
     dialog.Flags =
         OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT;
 
-    if (NativeMethods::GetOpenFileNameW(&dialog) != 0) {
+    if (Win32::NativeMethods::GetOpenFileNameW(&dialog) != 0) {
         return Text(reinterpret_cast<const char16_t*>(path.data()));
     }
     // No extended error means the user cancelled or closed the dialog.
-    const DWORD code = NativeMethods::CommDlgExtendedError();
+    const DWORD code = Win32::NativeMethods::CommDlgExtendedError();
     if (code == 0) {
         return std::nullopt;
     }

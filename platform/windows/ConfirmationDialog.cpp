@@ -1,9 +1,9 @@
+#include "platform/win32/NativeMethods.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/ScopeGuard.h"
+#include "platform/win32/WideText.h"
 #include "platform/windows/AccessKeyText.h"
 #include "platform/windows/BrandIcons.h"
-#include "platform/windows/NativeMethods.h"
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/ScopeGuard.h"
-#include "platform/windows/WideText.h"
 #include "platform/windows/WindowChrome.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowsUserPrompts.h"
@@ -13,8 +13,8 @@
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
+using Core::Base::Text;
 using Core::Prompts::PromptTexts;
-using Core::Protocol::Text;
 
 constexpr int SignButtonId = 100;
 constexpr int BaseIconSize = 32;
@@ -27,7 +27,7 @@ bool ExportsTaskDialog() {
     const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode) != 0;
     HMODULE comctl32 = nullptr;
     {
-        const ScopeGuard restore([&] {
+        const Win32::ScopeGuard restore([&] {
             if (quiet) {
                 SetThreadErrorMode(previousMode, nullptr);
             }
@@ -38,12 +38,12 @@ bool ExportsTaskDialog() {
 }
 
 void OnCreated(HWND hwnd, TaskDialogState& state) {
-    UINT dpi = NativeMethods::GetDpiForWindow(hwnd);
+    UINT dpi = Win32::NativeMethods::GetDpiForWindow(hwnd);
     if (dpi == 0) {
         dpi = USER_DEFAULT_SCREEN_DPI;
     }
-    state.SmallIcon = BrandIcons::CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, dpi));
-    state.LargeIcon = BrandIcons::CreateIcon(NativeMethods::GetSystemMetricsForDpi(SM_CXICON, dpi));
+    state.SmallIcon = BrandIcons::CreateIcon(Win32::NativeMethods::GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+    state.LargeIcon = BrandIcons::CreateIcon(Win32::NativeMethods::GetSystemMetricsForDpi(SM_CXICON, dpi));
     WindowChrome::ApplyWindowChrome(hwnd, state.Owner, state.SmallIcon.get(), state.LargeIcon.get());
 }
 
@@ -63,8 +63,8 @@ bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationR
     }
 
     // The icons go with this frame, after the dialog that shows them.
-    const UniqueIcon mainIcon =
-        BrandIcons::CreateIcon(WindowGeometry::ScaleForDpi(BaseIconSize, NativeMethods::GetDpiForSystem()));
+    const Win32::UniqueIcon mainIcon =
+        BrandIcons::CreateIcon(WindowGeometry::ScaleForDpi(BaseIconSize, Win32::NativeMethods::GetDpiForSystem()));
     TaskDialogState state;
     state.Owner = reinterpret_cast<HWND>(owner_);
     // Each label's first character is its access key, and a document's or subject's own "&" shows as
@@ -72,7 +72,8 @@ bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationR
     // footer are drawn as written, so they are given unchanged.
     const Text signText = AccessKeyText::WithFirstCharacterAsKey(texts.SignCommandText(request));
     const Text cancelText = AccessKeyText::WithFirstCharacterAsKey(texts.CancelCommandText());
-    const std::array<TASKDIALOG_BUTTON, 2> buttons{{{SignButtonId, AsWide(signText)}, {IDCANCEL, AsWide(cancelText)}}};
+    const std::array<TASKDIALOG_BUTTON, 2> buttons{
+        {{SignButtonId, Win32::AsWide(signText)}, {IDCANCEL, Win32::AsWide(cancelText)}}};
 
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof(config);
@@ -81,20 +82,20 @@ bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationR
         config.dwFlags |= TDF_USE_HICON_MAIN;
         config.hMainIcon = mainIcon.get();
     }
-    config.pszWindowTitle = AsWide(title);
-    config.pszMainInstruction = AsWide(instruction);
-    config.pszContent = AsWide(body);
+    config.pszWindowTitle = Win32::AsWide(title);
+    config.pszMainInstruction = Win32::AsWide(instruction);
+    config.pszContent = Win32::AsWide(body);
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
     // Enter on a freshly shown confirmation must not sign.
     config.nDefaultButton = IDCANCEL;
-    config.pszFooter = AsWide(texts.Footer);
+    config.pszFooter = Win32::AsWide(texts.Footer);
     config.pfCallback = &TaskDialogCallback;
     config.lpCallbackData = reinterpret_cast<LONG_PTR>(&state);
 
     int pressed = 0;
-    ThrowIfFailed<PromptFailure>(NativeMethods::TaskDialogIndirect(&config, &pressed, nullptr, nullptr),
-                                 "TaskDialogIndirect");
+    Win32::ThrowIfFailed<Win32::PromptFailure>(
+        Win32::NativeMethods::TaskDialogIndirect(&config, &pressed, nullptr, nullptr), "TaskDialogIndirect");
     return pressed == SignButtonId;
 }
 
@@ -115,8 +116,9 @@ HRESULT CALLBACK WindowsUserPrompts::TaskDialogCallback(HWND hwnd, UINT notifica
 bool WindowsUserPrompts::ConfirmWithMessageBox(const PromptTexts& texts, const Text& title, const Text& instruction,
                                                const Text& body) {
     const Text text = instruction + u"\n\n" + body + u"\n\n" + texts.Footer;
-    const int answer = NativeMethods::MessageBoxW(nullptr, AsWide(text), AsWide(title),
-                                                  MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
+    const int answer =
+        Win32::NativeMethods::MessageBoxW(nullptr, Win32::AsWide(text), Win32::AsWide(title),
+                                          MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
     return answer == IDOK;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,8 +20,8 @@ struct DialogItem {
     std::int32_t Id = 0;
     // Used when ClassName is absent.
     std::uint16_t ClassOrdinal = 0;
-    std::optional<Core::Protocol::Text> ClassName;
-    Core::Protocol::Text Text;
+    std::optional<Core::Base::Text> ClassName;
+    Core::Base::Text Text;
     // Without WS_CHILD and WS_VISIBLE, which every control gets when the bytes are written.
     std::uint32_t Style = 0;
     std::int16_t X = 0;

@@ -5,7 +5,7 @@
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 using namespace DialogStyles;
 
 constexpr char16_t TitlePrefix[] = u"Korvane Varirovarove \u2014 ";
@@ -46,7 +46,7 @@ std::int16_t Below(std::int16_t top, int offset) {
 
 } // namespace
 
-DialogTemplate DialogTemplate::ForPassword(const PasswordDialogTexts& texts, Core::Protocol::TextView fileName,
+DialogTemplate DialogTemplate::ForPassword(const PasswordDialogTexts& texts, Core::Base::TextView fileName,
                                            const std::optional<Text>& wrongPasswordLine) {
     const std::int16_t top = wrongPasswordLine ? 64 : 50;
     std::vector<DialogItem> items;

@@ -31,7 +31,7 @@ public:
         WriteU16(static_cast<std::uint16_t>(value >> 16U));
     }
     // The code units, then one zero unit; an empty text is the zero unit alone.
-    void WriteString(Core::Protocol::TextView text) {
+    void WriteString(Core::Base::TextView text) {
         for (const char16_t unit : text) {
             WriteU16(static_cast<std::uint16_t>(unit));
         }

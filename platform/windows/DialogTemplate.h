@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 #include "platform/windows/DialogItem.h"
 
 #include <cstdint>
@@ -12,26 +12,26 @@ namespace Korvane::Pallox::Platform::Windows {
 // The prompt texts the password dialog shows, already in the caller's language; each member carries the
 // prompt text of the same name.
 struct PasswordDialogTexts {
-    Core::Protocol::Text PasswordTitle;
-    Core::Protocol::Text PasswordHeading;
-    Core::Protocol::Text PasswordFileLabel;
-    Core::Protocol::Text PasswordField;
-    Core::Protocol::Text PasswordExplanation;
-    Core::Protocol::Text PasswordOpenButton;
-    Core::Protocol::Text CancelButton;
+    Core::Base::Text PasswordTitle;
+    Core::Base::Text PasswordHeading;
+    Core::Base::Text PasswordFileLabel;
+    Core::Base::Text PasswordField;
+    Core::Base::Text PasswordExplanation;
+    Core::Base::Text PasswordOpenButton;
+    Core::Base::Text CancelButton;
 };
 
 // The prompt texts the signing window shows, already in the caller's language.
 struct SigningWindowTexts {
-    Core::Protocol::Text SigningWindowTitle;
-    Core::Protocol::Text SigningHeading;
-    Core::Protocol::Text SigningBody;
+    Core::Base::Text SigningWindowTitle;
+    Core::Base::Text SigningHeading;
+    Core::Base::Text SigningBody;
 };
 
 // A dialog described in memory: turned into extended dialog template bytes (DLGTEMPLATEEX followed by one
 // DLGITEMTEMPLATEEX per control) for DialogBoxIndirectParamW or CreateDialogIndirectParamW.
 struct DialogTemplate {
-    Core::Protocol::Text Title;
+    Core::Base::Text Title;
     // Creation order, which is also the z-order and the tab order.
     std::vector<DialogItem> Items;
     // Without DS_SETFONT, which is added when the bytes are written.
@@ -40,8 +40,8 @@ struct DialogTemplate {
     std::int16_t Cy = 0;
 
     // The password dialog for one file. wrongPasswordLine is the line shown after a wrong attempt, if any.
-    [[nodiscard]] static DialogTemplate ForPassword(const PasswordDialogTexts& texts, Core::Protocol::TextView fileName,
-                                                    const std::optional<Core::Protocol::Text>& wrongPasswordLine);
+    [[nodiscard]] static DialogTemplate ForPassword(const PasswordDialogTexts& texts, Core::Base::TextView fileName,
+                                                    const std::optional<Core::Base::Text>& wrongPasswordLine);
     // The window shown while a store key signs.
     [[nodiscard]] static DialogTemplate ForSigning(const SigningWindowTexts& texts);
 

@@ -7,7 +7,7 @@
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 using ::testing::ElementsAreArray;
 
 PasswordDialogTexts EnglishTexts() {

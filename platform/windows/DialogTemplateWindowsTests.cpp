@@ -67,7 +67,7 @@ std::vector<std::tuple<int, std::wstring, std::wstring>> Controls(HWND dialog) {
 
 TEST(DialogTemplateOnWindows, PasswordDialogComesUpWithEveryControl) {
     const CreatedDialog dialog(
-        DialogTemplate::ForPassword(Texts(), u"contrato.p12", Core::Protocol::Text(u"Wrong password.")));
+        DialogTemplate::ForPassword(Texts(), u"contrato.p12", Core::Base::Text(u"Wrong password.")));
     ASSERT_NE(dialog.Handle(), nullptr) << GetLastError();
     EXPECT_EQ(TextOf(dialog.Handle()), L"Korvane Varirovarove \u2014 Certificate password");
     const std::vector<std::tuple<int, std::wstring, std::wstring>> expected{

@@ -1,7 +1,7 @@
 #include "platform/windows/DialogThread.h"
 
-#include "core/protocol/DetachedThread.h"
-#include "platform/windows/NativeMethods.h"
+#include "core/base/DetachedThread.h"
+#include "platform/win32/NativeMethods.h"
 #include "platform/windows/ThreadName.h"
 
 #include <chrono>
@@ -17,7 +17,7 @@ constexpr int MaxCloseAttempts = 50;
 constexpr std::chrono::milliseconds ClosePeriod{200};
 
 void CloseThreadWindows(DWORD threadId) {
-    NativeMethods::EnumThreadWindows(threadId, &DialogThread::CloseWindowCallback, 0);
+    Win32::NativeMethods::EnumThreadWindows(threadId, &DialogThread::CloseWindowCallback, 0);
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void CloseThreadWindows(DWORD threadId) {
 DWORD DialogThread::Start(std::function<void()> run) {
     std::promise<DWORD> started;
     auto threadId = started.get_future();
-    Core::Protocol::DetachedThread::Start([run = std::move(run), started = std::move(started)]() mutable {
+    Core::Base::DetachedThread::Start([run = std::move(run), started = std::move(started)]() mutable {
         NameCurrentThread(ThreadName);
         const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         started.set_value(GetCurrentThreadId());
@@ -43,7 +43,7 @@ void DialogThread::CloseUntilDoneAsync(DWORD threadId, std::function<bool()> isD
             return;
         }
         CloseThreadWindows(threadId);
-        Core::Protocol::DetachedThread::Start([threadId, isDone = std::move(isDone)] {
+        Core::Base::DetachedThread::Start([threadId, isDone = std::move(isDone)] {
             try {
                 for (int attempt = 1; attempt < MaxCloseAttempts; ++attempt) {
                     std::this_thread::sleep_for(ClosePeriod);
@@ -63,7 +63,7 @@ void DialogThread::CloseUntilDoneAsync(DWORD threadId, std::function<bool()> isD
 }
 
 BOOL CALLBACK DialogThread::CloseWindowCallback(HWND hwnd, LPARAM /*lParam*/) {
-    NativeMethods::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    Win32::NativeMethods::PostMessageW(hwnd, WM_CLOSE, 0, 0);
     return TRUE;
 }
 

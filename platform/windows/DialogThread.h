@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompts/Completion.h"
+#include "core/base/Completion.h"
 
 #include <windows.h>
 
@@ -21,8 +21,7 @@ public:
     // very error the body raised. Cancellation never completes it by itself: it only closes the thread's
     // windows, and the body's answer to that is the outcome. Failing to start the thread throws here.
     template <typename T>
-    [[nodiscard]] static Core::Prompts::Completion<T> RunAsync(std::function<T()> body,
-                                                               std::stop_token cancellationToken);
+    [[nodiscard]] static Core::Base::Completion<T> RunAsync(std::function<T()> body, std::stop_token cancellationToken);
 
     // Posts WM_CLOSE to every top-level window of the thread, at once and then every 200 ms, at most 50
     // times in all, until isDone answers true. The later attempts run on a thread of their own, which
@@ -38,9 +37,9 @@ private:
 };
 
 template <typename T>
-Core::Prompts::Completion<T> DialogThread::RunAsync(std::function<T()> body, std::stop_token cancellationToken) {
+Core::Base::Completion<T> DialogThread::RunAsync(std::function<T()> body, std::stop_token cancellationToken) {
     // Whatever waits for the answer goes on elsewhere, so the dialog thread ends as soon as the body returns.
-    Core::Prompts::Promise<T> promise(Core::Prompts::ContinuationThread::Own);
+    Core::Base::Promise<T> promise(Core::Base::ContinuationThread::Own);
     auto completion = promise.GetCompletion();
     const DWORD threadId = Start([body = std::move(body), promise] {
         try {

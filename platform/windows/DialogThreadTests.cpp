@@ -1,6 +1,6 @@
+#include "platform/win32/ScopeGuard.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/DialogThread.h"
-#include "platform/windows/ScopeGuard.h"
-#include "platform/windows/UniqueHandles.h"
 #include "platform/windows/testing/DialogDriver.h"
 
 #include <atomic>
@@ -27,7 +27,7 @@ std::wstring CurrentThreadName() {
     if (address == nullptr) {
         return {};
     }
-    UniqueLocalMemory<wchar_t> name;
+    Win32::UniqueLocalMemory<wchar_t> name;
     if (FAILED(reinterpret_cast<GetThreadDescriptionFunction>(reinterpret_cast<void (*)()>(address))(GetCurrentThread(),
                                                                                                      name.put()))) {
         return {};
@@ -170,7 +170,7 @@ TEST(DialogThreadTest, TheClosingAttemptsEndAfterTheFiftiethWithoutAnother) {
     markerHandled = false;
     std::atomic<DWORD> threadId{0};
     std::thread window([&threadId] { (void)RunStubbornWindow(threadId); });
-    const ScopeGuard quit([&] {
+    const Win32::ScopeGuard quit([&] {
         PostThreadMessageW(threadId.load(), WM_QUIT, 0, 0);
         window.join();
     });

@@ -1,7 +1,7 @@
 #include "platform/windows/HandleInputStream.h"
 
-#include "core/protocol/ArgumentErrors.h"
-#include "platform/windows/PlatformErrors.h"
+#include "core/base/ArgumentErrors.h"
+#include "platform/win32/PlatformErrors.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace Korvane::Pallox::Platform::Windows {
 
 std::size_t HandleInputStream::Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) {
     if (stopToken.stop_requested()) {
-        throw Core::Protocol::OperationCanceledException();
+        throw Core::Base::OperationCanceledException();
     }
     if (handle_ == nullptr) {
         return 0;
@@ -21,7 +21,7 @@ std::size_t HandleInputStream::Read(std::span<std::uint8_t> buffer, std::stop_to
     if (failed && (GetLastError() == ERROR_BROKEN_PIPE || GetLastError() == ERROR_HANDLE_EOF)) {
         return 0;
     }
-    ThrowLastErrorIf<InputFailure>(failed, "ReadFile");
+    Win32::ThrowLastErrorIf<Win32::InputFailure>(failed, "ReadFile");
     return got;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/windows/HandleOutputStream.h"
 
-#include "core/protocol/ArgumentErrors.h"
-#include "platform/windows/PlatformErrors.h"
+#include "core/base/ArgumentErrors.h"
+#include "platform/win32/PlatformErrors.h"
 
 namespace Korvane::Pallox::Platform::Windows {
 
@@ -9,9 +9,9 @@ void HandleOutputStream::ThrowIfUnusable(const std::stop_token& stopToken) {
     if (stopToken.stop_requested()) {
         // A frame stopped half composed is dropped; none of it was written.
         held_.clear();
-        throw Core::Protocol::OperationCanceledException();
+        throw Core::Base::OperationCanceledException();
     }
-    ThrowIfWin32Error(stopped_ ? ERROR_OPERATION_ABORTED : ERROR_SUCCESS, "WriteFile", OutputFailure{});
+    Win32::ThrowIfWin32Error(stopped_ ? ERROR_OPERATION_ABORTED : ERROR_SUCCESS, "WriteFile", Win32::OutputFailure{});
 }
 
 void HandleOutputStream::Write(std::span<const std::uint8_t> bytes, std::stop_token stopToken) {
@@ -29,7 +29,7 @@ void HandleOutputStream::Flush(std::stop_token stopToken) {
     if (writer_->Write(held_, stopToken) == HandleWriterThread::Outcome::Stopped) {
         stopped_ = true;
         held_.clear();
-        throw Core::Protocol::OperationCanceledException();
+        throw Core::Base::OperationCanceledException();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 #include "core/protocol/NativeMessageFraming.h"
 #include "platform/windows/HandleInputStream.h"
 #include "platform/windows/HandleOutputStream.h"
@@ -78,7 +78,7 @@ TEST(HandleStreams, WriteFailsOnceTheReadEndIsClosed) {
     Pipe pipe;
     pipe.CloseRead();
     HandleOutputStream output(pipe.WriteEnd());
-    EXPECT_THROW(Core::Protocol::NativeMessageFraming::Write(output, Bytes{0x01}, {}), Core::Protocol::IOException);
+    EXPECT_THROW(Core::Protocol::NativeMessageFraming::Write(output, Bytes{0x01}, {}), Core::Base::IOException);
 }
 
 // What the reader of a pipe could read now; a blocked write counts with the bytes it offers.
@@ -96,7 +96,7 @@ TEST(HandleStreams, AStopEndsAWriteTheReaderNeverTakesAndLeavesOnlyWholeFrames) 
     std::stop_source stop;
     std::jthread writer([&] {
         EXPECT_THROW(NativeMessageFraming::Write(output, Bytes(100000, 0x20), stop.get_token()),
-                     Core::Protocol::OperationCanceledException);
+                     Core::Base::OperationCanceledException);
     });
     // The stop comes once the second frame waits for a reader that never reads.
     const DWORD bothFrames = 6 + 100004;
@@ -108,7 +108,7 @@ TEST(HandleStreams, AStopEndsAWriteTheReaderNeverTakesAndLeavesOnlyWholeFrames) 
     writer.join();
     EXPECT_EQ(offered, bothFrames);
     // The output may have ended inside a frame, so nothing more goes out.
-    EXPECT_THROW(NativeMessageFraming::Write(output, Bytes{0x01}, {}), Core::Protocol::IOException);
+    EXPECT_THROW(NativeMessageFraming::Write(output, Bytes{0x01}, {}), Core::Base::IOException);
     pipe.CloseWrite();
     HandleInputStream input(pipe.ReadEnd());
     EXPECT_EQ(ReadToEnd(input), (Bytes{0x02, 0x00, 0x00, 0x00, 0x7B, 0x7D}));
@@ -124,7 +124,7 @@ TEST(HandleStreams, ReadFailureOtherThanTheEndIsAnIOException) {
     Pipe pipe;
     HandleInputStream wrongEnd(pipe.WriteEnd());
     std::vector<std::uint8_t> buffer(16);
-    EXPECT_THROW((void)wrongEnd.Read(buffer, {}), Core::Protocol::IOException);
+    EXPECT_THROW((void)wrongEnd.Read(buffer, {}), Core::Base::IOException);
 }
 
 TEST(HandleStreams, StoppedTokenCancelsBeforeTouchingTheHandle) {
@@ -134,9 +134,9 @@ TEST(HandleStreams, StoppedTokenCancelsBeforeTouchingTheHandle) {
     HandleInputStream input(pipe.ReadEnd());
     HandleOutputStream output(pipe.WriteEnd());
     std::vector<std::uint8_t> buffer(16);
-    EXPECT_THROW((void)input.Read(buffer, stop.get_token()), Core::Protocol::OperationCanceledException);
-    EXPECT_THROW(output.Write(Bytes{0x01}, stop.get_token()), Core::Protocol::OperationCanceledException);
-    EXPECT_THROW(output.Flush(stop.get_token()), Core::Protocol::OperationCanceledException);
+    EXPECT_THROW((void)input.Read(buffer, stop.get_token()), Core::Base::OperationCanceledException);
+    EXPECT_THROW(output.Write(Bytes{0x01}, stop.get_token()), Core::Base::OperationCanceledException);
+    EXPECT_THROW(output.Flush(stop.get_token()), Core::Base::OperationCanceledException);
     DWORD available = 1;
     ASSERT_NE(PeekNamedPipe(pipe.ReadEnd(), nullptr, 0, nullptr, &available, nullptr), FALSE);
     EXPECT_EQ(available, 0U);

@@ -1,8 +1,8 @@
 #include "platform/windows/HandleWriterThread.h"
 
-#include "core/protocol/DetachedThread.h"
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/ScopeGuard.h"
+#include "core/base/DetachedThread.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/ScopeGuard.h"
 
 #include <algorithm>
 #include <span>
@@ -42,11 +42,11 @@ struct HandleWriterThread::Shared {
 
     void Run() noexcept {
         // Without a handle of its own a stopped write cannot be cancelled, only left behind.
-        UniqueKernelHandle self;
+        Win32::UniqueKernelHandle self;
         (void)DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), self.put(),
                               THREAD_TERMINATE, FALSE, 0);
         AcquireSRWLockExclusive(&Mutex);
-        const ScopeGuard unlock([this] { ReleaseSRWLockExclusive(&Mutex); });
+        const Win32::ScopeGuard unlock([this] { ReleaseSRWLockExclusive(&Mutex); });
         Thread = std::move(self);
         for (;;) {
             while (!Pending && !Closing) {
@@ -83,7 +83,7 @@ struct HandleWriterThread::Shared {
     const HANDLE Output;
     SRWLOCK Mutex = SRWLOCK_INIT;
     CONDITION_VARIABLE Changed = CONDITION_VARIABLE_INIT;
-    UniqueKernelHandle Thread;
+    Win32::UniqueKernelHandle Thread;
     std::vector<std::uint8_t> Bytes;
     bool Pending = false;
     bool Closing = false;
@@ -93,7 +93,7 @@ struct HandleWriterThread::Shared {
 HandleWriterThread::~HandleWriterThread() {
     if (shared_) {
         AcquireSRWLockExclusive(&shared_->Mutex);
-        const ScopeGuard unlock([this] { ReleaseSRWLockExclusive(&shared_->Mutex); });
+        const Win32::ScopeGuard unlock([this] { ReleaseSRWLockExclusive(&shared_->Mutex); });
         shared_->Closing = true;
         WakeAllConditionVariable(&shared_->Changed);
     }
@@ -107,11 +107,11 @@ HandleWriterThread::Outcome HandleWriterThread::Write(std::vector<std::uint8_t>&
     if (!shared_) {
         auto shared = std::make_shared<Shared>(handle_);
         // Never joined: a write the platform cannot cancel may block until the process ends.
-        Core::Protocol::DetachedThread::Start([shared] { shared->Run(); });
+        Core::Base::DetachedThread::Start([shared] { shared->Run(); });
         shared_ = std::move(shared);
     }
     AcquireSRWLockExclusive(&shared_->Mutex);
-    const ScopeGuard unlock([this] { ReleaseSRWLockExclusive(&shared_->Mutex); });
+    const Win32::ScopeGuard unlock([this] { ReleaseSRWLockExclusive(&shared_->Mutex); });
     // An earlier write that was left behind may still be running.
     if (!shared_->WaitUntilIdle(stopToken)) {
         return Outcome::Stopped;
@@ -126,7 +126,7 @@ HandleWriterThread::Outcome HandleWriterThread::Write(std::vector<std::uint8_t>&
     if (shared_->Error == ERROR_OPERATION_ABORTED && stopToken.stop_requested()) {
         return Outcome::Stopped;
     }
-    ThrowIfWin32Error(static_cast<LONG>(shared_->Error), "WriteFile", OutputFailure{});
+    Win32::ThrowIfWin32Error(static_cast<LONG>(shared_->Error), "WriteFile", Win32::OutputFailure{});
     return Outcome::Written;
 }
 

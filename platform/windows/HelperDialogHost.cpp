@@ -1,8 +1,8 @@
 #include "platform/windows/HelperDialogHost.h"
 
+#include "platform/win32/NativeMethods.h"
+#include "platform/win32/PlatformErrors.h"
 #include "platform/windows/DialogMessages.h"
-#include "platform/windows/NativeMethods.h"
-#include "platform/windows/PlatformErrors.h"
 
 #include <utility>
 
@@ -31,14 +31,14 @@ const DLGTEMPLATE* AsTemplate(const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-HelperDialogHost::HelperDialogHost(DialogTemplate dialogTemplate, Core::Protocol::Text kind, bool isModal, HWND owner)
+HelperDialogHost::HelperDialogHost(DialogTemplate dialogTemplate, Core::Base::Text kind, bool isModal, HWND owner)
     : template_(std::move(dialogTemplate)), kind_(std::move(kind)), isModal_(isModal), owner_(owner) {}
 
 HelperDialogHost::~HelperDialogHost() {
     Dispose();
 }
 
-std::optional<Core::Protocol::SecretText>
+std::optional<Core::Base::SecretText>
 HelperDialogHost::ShowPassword(const PromptTexts& texts, const Core::Prompts::PasswordRequest& request, HWND owner) {
     HelperDialogHost host(
         DialogTemplate::ForPassword(PasswordTextsOf(texts), request.FileName, texts.PasswordWrongText(request)),
@@ -54,38 +54,38 @@ std::shared_ptr<HelperDialogHost> HelperDialogHost::CreateModeless(const PromptT
         new HelperDialogHost(DialogTemplate::ForSigning(SigningTextsOf(texts)), u"a-assinar", false, owner));
     CurrentHost = host.get();
     const std::vector<std::uint8_t> bytes = host->template_.ToBytes();
-    const HWND hwnd = NativeMethods::CreateDialogIndirectParamW(GetModuleHandleW(nullptr), AsTemplate(bytes), nullptr,
-                                                                &HelperDialogHost::DialogProc, 0);
+    const HWND hwnd = Win32::NativeMethods::CreateDialogIndirectParamW(GetModuleHandleW(nullptr), AsTemplate(bytes),
+                                                                       nullptr, &HelperDialogHost::DialogProc, 0);
     if (hwnd == nullptr) {
         CurrentHost = nullptr;
         return nullptr;
     }
-    NativeMethods::ShowWindow(hwnd, SW_SHOW);
+    Win32::NativeMethods::ShowWindow(hwnd, SW_SHOW);
     return host;
 }
 
 INT_PTR HelperDialogHost::RunModal() {
     CurrentHost = this;
     const std::vector<std::uint8_t> bytes = template_.ToBytes();
-    const INT_PTR result = NativeMethods::DialogBoxIndirectParamW(GetModuleHandleW(nullptr), AsTemplate(bytes), nullptr,
-                                                                  &HelperDialogHost::DialogProc, 0);
-    ThrowLastErrorIf<PromptFailure>(result == -1, "DialogBoxIndirectParamW");
+    const INT_PTR result = Win32::NativeMethods::DialogBoxIndirectParamW(GetModuleHandleW(nullptr), AsTemplate(bytes),
+                                                                         nullptr, &HelperDialogHost::DialogProc, 0);
+    Win32::ThrowLastErrorIf<Win32::PromptFailure>(result == -1, "DialogBoxIndirectParamW");
     return result;
 }
 
 void HelperDialogHost::RunMessageLoop() {
     MSG message{};
-    while (NativeMethods::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (NativeMethods::IsDialogMessageW(hwnd_, &message) == 0) {
-            NativeMethods::TranslateMessage(&message);
-            NativeMethods::DispatchMessageW(&message);
+    while (Win32::NativeMethods::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (Win32::NativeMethods::IsDialogMessageW(hwnd_, &message) == 0) {
+            Win32::NativeMethods::TranslateMessage(&message);
+            Win32::NativeMethods::DispatchMessageW(&message);
         }
     }
 }
 
 void HelperDialogHost::RequestClose() const {
     if (hwnd_ != nullptr) {
-        NativeMethods::PostMessageW(hwnd_, DialogMessages::CloseSigningWindow, 0, 0);
+        Win32::NativeMethods::PostMessageW(hwnd_, DialogMessages::CloseSigningWindow, 0, 0);
     }
 }
 

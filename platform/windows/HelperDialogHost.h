@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/base/SecretText.h"
+#include "core/base/Text.h"
 #include "core/prompts/PromptRequests.h"
 #include "core/prompts/PromptTexts.h"
-#include "core/protocol/SecretText.h"
-#include "core/protocol/Text.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/BrandIcons.h"
 #include "platform/windows/DialogTemplate.h"
-#include "platform/windows/UniqueHandles.h"
 
 #include <windows.h>
 
@@ -34,7 +34,7 @@ public:
     // what was typed (an empty field gives an empty text); cancel, Escape and WM_CLOSE answer none. The
     // browser window owner is only used for centring and may be null. Throws PromptUnavailableException
     // when the dialog cannot be shown.
-    [[nodiscard]] static std::optional<Core::Protocol::SecretText>
+    [[nodiscard]] static std::optional<Core::Base::SecretText>
     ShowPassword(const Core::Prompts::PromptTexts& texts, const Core::Prompts::PasswordRequest& request, HWND owner);
 
     // Creates and shows the signing window on the calling thread, which must then run RunMessageLoop.
@@ -56,13 +56,13 @@ public:
     [[nodiscard]] static COLORREF TextColorFor(int id) noexcept;
     // The password in the dialog's edit, leaving no copy behind: the edit is cleared and the buffer the
     // text passed through is wiped.
-    [[nodiscard]] static Core::Protocol::SecretText ReadPassword(HWND dialog);
+    [[nodiscard]] static Core::Base::SecretText ReadPassword(HWND dialog);
     // Reads edit into buffer (its text length + 1 units), copies the characters out, then wipes buffer
     // and clears edit, also when reading fails.
-    [[nodiscard]] static Core::Protocol::SecretText CopyOutAndWipe(HWND edit, std::span<wchar_t> buffer);
+    [[nodiscard]] static Core::Base::SecretText CopyOutAndWipe(HWND edit, std::span<wchar_t> buffer);
 
 private:
-    HelperDialogHost(DialogTemplate dialogTemplate, Core::Protocol::Text kind, bool isModal, HWND owner);
+    HelperDialogHost(DialogTemplate dialogTemplate, Core::Base::Text kind, bool isModal, HWND owner);
 
     INT_PTR RunModal();
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,14 +74,14 @@ private:
     void ApplyHeadingFont(HWND hwnd);
 
     DialogTemplate template_;
-    Core::Protocol::Text kind_;
+    Core::Base::Text kind_;
     bool isModal_;
     HWND owner_;
     HWND hwnd_ = nullptr;
     std::optional<BrandIcons> icons_;
-    UniqueGdiObject headingFont_;
-    UniqueGdiObject accentBrush_;
-    std::optional<Core::Protocol::SecretText> password_;
+    Win32::UniqueGdiObject headingFont_;
+    Win32::UniqueGdiObject accentBrush_;
+    std::optional<Core::Base::SecretText> password_;
     bool closeRequested_ = false;
 };
 

@@ -11,9 +11,9 @@
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
+using Core::Base::SecretText;
 using Core::Prompts::PasswordRequest;
 using Core::Prompts::PromptTexts;
-using Core::Protocol::SecretText;
 using namespace Testing;
 
 constexpr wchar_t PortugueseTitle[] = L"Korvane Varirovarove \u2014 Password do certificado";

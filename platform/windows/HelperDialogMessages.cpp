@@ -1,7 +1,7 @@
 // How the password dialog and the signing window answer their window messages.
+#include "platform/win32/NativeMethods.h"
 #include "platform/windows/DialogMessages.h"
 #include "platform/windows/HelperDialogHost.h"
-#include "platform/windows/NativeMethods.h"
 #include "platform/windows/WindowChrome.h"
 #include "platform/windows/WindowGeometry.h"
 
@@ -24,7 +24,7 @@ constexpr std::int32_t HeadingPixelsAt96Dpi = 16;
 constexpr int SemiboldWeight = 600;
 
 INT_PTR WhiteBrush() {
-    return reinterpret_cast<INT_PTR>(NativeMethods::GetStockObject(WHITE_BRUSH));
+    return reinterpret_cast<INT_PTR>(Win32::NativeMethods::GetStockObject(WHITE_BRUSH));
 }
 
 } // namespace
@@ -44,7 +44,7 @@ INT_PTR HelperDialogHost::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, 
     switch (message) {
     case WM_DESTROY:
         if (!isModal_) {
-            NativeMethods::PostQuitMessage(0);
+            Win32::NativeMethods::PostQuitMessage(0);
         }
         return 0;
     case WM_CLOSE:
@@ -58,15 +58,16 @@ INT_PTR HelperDialogHost::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, 
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: {
         const auto dc = reinterpret_cast<HDC>(wParam);
-        NativeMethods::SetBkColor(dc, BackgroundColor);
-        NativeMethods::SetTextColor(dc, TextColorFor(NativeMethods::GetDlgCtrlID(reinterpret_cast<HWND>(lParam))));
+        Win32::NativeMethods::SetBkColor(dc, BackgroundColor);
+        Win32::NativeMethods::SetTextColor(
+            dc, TextColorFor(Win32::NativeMethods::GetDlgCtrlID(reinterpret_cast<HWND>(lParam))));
         return WhiteBrush();
     }
     case WM_CTLCOLORDLG:
         return WhiteBrush();
     case WM_DPICHANGED:
         // The system resizes the window itself; the heading font follows once that is done.
-        NativeMethods::PostMessageW(hwnd, DialogMessages::RecreateHeadingFont, 0, 0);
+        Win32::NativeMethods::PostMessageW(hwnd, DialogMessages::RecreateHeadingFont, 0, 0);
         return 0;
     case DialogMessages::BringToFront:
         WindowChrome::BringToFront(hwnd, kind_);
@@ -76,7 +77,7 @@ INT_PTR HelperDialogHost::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, 
         return 1;
     case DialogMessages::CloseSigningWindow:
         closeRequested_ = true;
-        NativeMethods::DestroyWindow(hwnd);
+        Win32::NativeMethods::DestroyWindow(hwnd);
         return 1;
     default:
         return 0;
@@ -85,22 +86,23 @@ INT_PTR HelperDialogHost::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, 
 
 INT_PTR HelperDialogHost::OnInitDialog(HWND hwnd) {
     hwnd_ = hwnd;
-    icons_ = BrandIcons::Load(NativeMethods::GetDpiForWindow(hwnd));
-    accentBrush_.reset(NativeMethods::CreateSolidBrush(AccentColor));
+    icons_ = BrandIcons::Load(Win32::NativeMethods::GetDpiForWindow(hwnd));
+    accentBrush_.reset(Win32::NativeMethods::CreateSolidBrush(AccentColor));
     WindowChrome::ApplyWindowChrome(hwnd, owner_, icons_->Small(), icons_->Large());
     ApplyHeadingFont(hwnd);
     // Asked for once the dialog is up, so the request concerns a visible window.
-    NativeMethods::PostMessageW(hwnd, DialogMessages::BringToFront, 0, 0);
+    Win32::NativeMethods::PostMessageW(hwnd, DialogMessages::BringToFront, 0, 0);
     if (isModal_) {
-        const HWND edit = NativeMethods::GetDlgItem(hwnd, PasswordEditId);
+        const HWND edit = Win32::NativeMethods::GetDlgItem(hwnd, PasswordEditId);
         if (edit == nullptr) {
             return TRUE;
         }
-        NativeMethods::SetFocus(edit);
+        Win32::NativeMethods::SetFocus(edit);
         return FALSE;
     }
     // The user cannot close the signing window; it closes when signing is over.
-    NativeMethods::EnableMenuItem(NativeMethods::GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    Win32::NativeMethods::EnableMenuItem(Win32::NativeMethods::GetSystemMenu(hwnd, FALSE), SC_CLOSE,
+                                         MF_BYCOMMAND | MF_GRAYED);
     return TRUE;
 }
 
@@ -112,10 +114,10 @@ INT_PTR HelperDialogHost::OnCommand(HWND hwnd, WORD id) {
     switch (id) {
     case IDOK:
         password_ = ReadPassword(hwnd);
-        NativeMethods::EndDialog(hwnd, IDOK);
+        Win32::NativeMethods::EndDialog(hwnd, IDOK);
         return 1;
     case IDCANCEL:
-        NativeMethods::EndDialog(hwnd, IDCANCEL);
+        Win32::NativeMethods::EndDialog(hwnd, IDCANCEL);
         return 1;
     default:
         return 0;
@@ -124,9 +126,9 @@ INT_PTR HelperDialogHost::OnCommand(HWND hwnd, WORD id) {
 
 INT_PTR HelperDialogHost::OnClose(HWND hwnd) const {
     if (isModal_) {
-        NativeMethods::EndDialog(hwnd, IDCANCEL);
+        Win32::NativeMethods::EndDialog(hwnd, IDCANCEL);
     } else if (closeRequested_) {
-        NativeMethods::DestroyWindow(hwnd);
+        Win32::NativeMethods::DestroyWindow(hwnd);
     }
     return 1;
 }
@@ -135,21 +137,21 @@ INT_PTR HelperDialogHost::OnDrawItem(const DRAWITEMSTRUCT& item) const {
     if (item.CtlID != AccentStripId || !accentBrush_) {
         return 0;
     }
-    NativeMethods::FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(accentBrush_.get()));
+    Win32::NativeMethods::FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(accentBrush_.get()));
     return 1;
 }
 
 void HelperDialogHost::ApplyHeadingFont(HWND hwnd) {
     const std::int32_t height =
-        -WindowGeometry::ScaleForDpi(HeadingPixelsAt96Dpi, NativeMethods::GetDpiForWindow(hwnd));
-    const HFONT font = NativeMethods::CreateFontW(height, 0, 0, 0, SemiboldWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                                  DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI");
+        -WindowGeometry::ScaleForDpi(HeadingPixelsAt96Dpi, Win32::NativeMethods::GetDpiForWindow(hwnd));
+    const HFONT font = Win32::NativeMethods::CreateFontW(height, 0, 0, 0, SemiboldWeight, FALSE, FALSE, FALSE,
+                                                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                                         CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI");
     if (font == nullptr) {
         return;
     }
-    NativeMethods::SendMessageW(NativeMethods::GetDlgItem(hwnd, HeadingId), WM_SETFONT, reinterpret_cast<WPARAM>(font),
-                                TRUE);
+    Win32::NativeMethods::SendMessageW(Win32::NativeMethods::GetDlgItem(hwnd, HeadingId), WM_SETFONT,
+                                       reinterpret_cast<WPARAM>(font), TRUE);
     // The font the heading had until now goes only once the new one is in place.
     headingFont_.reset(font);
 }

@@ -1,7 +1,7 @@
 // Taking the password out of the dialog's edit without leaving a copy behind.
+#include "platform/win32/NativeMethods.h"
+#include "platform/win32/ScopeGuard.h"
 #include "platform/windows/HelperDialogHost.h"
-#include "platform/windows/NativeMethods.h"
-#include "platform/windows/ScopeGuard.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,26 +21,26 @@ void Wipe(std::span<wchar_t> buffer) noexcept {
 
 } // namespace
 
-Core::Protocol::SecretText HelperDialogHost::CopyOutAndWipe(HWND edit, std::span<wchar_t> buffer) {
+Core::Base::SecretText HelperDialogHost::CopyOutAndWipe(HWND edit, std::span<wchar_t> buffer) {
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    const ScopeGuard cleanUp([&]() noexcept {
+    const Win32::ScopeGuard cleanUp([&]() noexcept {
         Wipe(buffer);
         try {
-            NativeMethods::SetWindowTextW(edit, L"");
+            Win32::NativeMethods::SetWindowTextW(edit, L"");
         } catch (...) {
             // Without user32 there is no edit holding the text either.
             return;
         }
     });
     const int capacity = static_cast<int>(std::min<std::size_t>(buffer.size(), INT_MAX));
-    const int copied = std::max(0, NativeMethods::GetWindowTextW(edit, buffer.data(), capacity));
-    return Core::Protocol::SecretText(
+    const int copied = std::max(0, Win32::NativeMethods::GetWindowTextW(edit, buffer.data(), capacity));
+    return Core::Base::SecretText(
         std::span<const char16_t>(reinterpret_cast<const char16_t*>(buffer.data()), static_cast<std::size_t>(copied)));
 }
 
-Core::Protocol::SecretText HelperDialogHost::ReadPassword(HWND dialog) {
-    const HWND edit = NativeMethods::GetDlgItem(dialog, PasswordEditId);
-    const int length = std::max(0, NativeMethods::GetWindowTextLengthW(edit));
+Core::Base::SecretText HelperDialogHost::ReadPassword(HWND dialog) {
+    const HWND edit = Win32::NativeMethods::GetDlgItem(dialog, PasswordEditId);
+    const int length = std::max(0, Win32::NativeMethods::GetWindowTextLengthW(edit));
     std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
     return CopyOutAndWipe(edit, buffer);
 }

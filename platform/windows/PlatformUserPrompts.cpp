@@ -4,9 +4,9 @@
 
 namespace Korvane::Pallox::Platform::Windows {
 
-using Core::Prompts::Completion;
-using Core::Protocol::SecretText;
-using Core::Protocol::Text;
+using Core::Base::Completion;
+using Core::Base::SecretText;
+using Core::Base::Text;
 
 std::unique_ptr<PlatformUserPrompts> PlatformUserPrompts::Create(std::uint64_t parentWindow) {
     return std::unique_ptr<PlatformUserPrompts>(

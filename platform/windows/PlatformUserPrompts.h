@@ -13,12 +13,12 @@ public:
     // parentWindow is the browser's top-level window (0 when it gave none), used only to centre dialogs.
     [[nodiscard]] static std::unique_ptr<PlatformUserPrompts> Create(std::uint64_t parentWindow);
 
-    [[nodiscard]] Core::Prompts::Completion<bool>
-    ConfirmSignAsync(const Core::Prompts::SignConfirmationRequest& request, std::stop_token cancellationToken) override;
-    [[nodiscard]] Core::Prompts::Completion<std::optional<Core::Protocol::Text>>
-    ChooseCertificateFileAsync(const std::optional<Core::Protocol::Text>& language,
+    [[nodiscard]] Core::Base::Completion<bool> ConfirmSignAsync(const Core::Prompts::SignConfirmationRequest& request,
+                                                                std::stop_token cancellationToken) override;
+    [[nodiscard]] Core::Base::Completion<std::optional<Core::Base::Text>>
+    ChooseCertificateFileAsync(const std::optional<Core::Base::Text>& language,
                                std::stop_token cancellationToken) override;
-    [[nodiscard]] Core::Prompts::Completion<std::optional<Core::Protocol::SecretText>>
+    [[nodiscard]] Core::Base::Completion<std::optional<Core::Base::SecretText>>
     RequestPasswordAsync(const Core::Prompts::PasswordRequest& request, std::stop_token cancellationToken) override;
     [[nodiscard]] std::shared_ptr<Core::Prompts::ISigningActivity>
     BeginSigningActivity(const Core::Prompts::SigningActivityRequest& request) override;

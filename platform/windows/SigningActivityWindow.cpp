@@ -1,10 +1,10 @@
 #include "platform/windows/SigningActivityWindow.h"
 
+#include "core/base/DetachedThread.h"
 #include "core/prompts/NoSigningActivity.h"
-#include "core/protocol/DetachedThread.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/SigningKeyProperties.h"
 #include "platform/windows/ThreadName.h"
-#include "platform/windows/UniqueHandles.h"
 #include "platform/windows/crypto/CngRsaKey.h"
 #include "platform/windows/crypto/CryptoApiRsaKey.h"
 
@@ -78,7 +78,7 @@ void RunWindow(const WindowThreadArguments& arguments) {
 
 void RunWindowThread(const WindowThreadArguments& arguments) {
     NameCurrentThread(L"korvane-pallox-signing");
-    const UniqueComApartment apartment = EnterSingleThreadedApartment();
+    const Win32::UniqueComApartment apartment = Win32::EnterSingleThreadedApartment();
     RunWindow(arguments);
 }
 
@@ -88,7 +88,7 @@ std::shared_future<void> StartWindowThread(WindowThreadArguments arguments) {
     std::promise<void> done;
     std::shared_future<void> threadDone = done.get_future().share();
     try {
-        Core::Protocol::DetachedThread::Start([arguments = std::move(arguments), done = std::move(done)]() mutable {
+        Core::Base::DetachedThread::Start([arguments = std::move(arguments), done = std::move(done)]() mutable {
             RunWindowThread(arguments);
             done.set_value();
         });
@@ -130,7 +130,7 @@ SigningActivityWindow::Show(const Core::Prompts::SigningActivityRequest& request
 }
 
 SigningActivityWindow::SigningActivityWindow(std::shared_ptr<HelperDialogHost> host,
-                                             std::shared_future<void> threadDone, Core::Protocol::Text useContext)
+                                             std::shared_future<void> threadDone, Core::Base::Text useContext)
     : host_(std::move(host)), threadDone_(std::move(threadDone)), useContext_(std::move(useContext)) {}
 
 SigningActivityWindow::~SigningActivityWindow() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/Text.h"
 #include "core/prompts/ISigningActivity.h"
 #include "core/prompts/PromptRequests.h"
 #include "core/prompts/PromptTexts.h"
-#include "core/protocol/Text.h"
 #include "platform/windows/HelperDialogHost.h"
 
 #include <windows.h>
@@ -39,7 +39,7 @@ public:
 
     // threadDone is ready once the window's thread is done.
     SigningActivityWindow(std::shared_ptr<HelperDialogHost> host, std::shared_future<void> threadDone,
-                          Core::Protocol::Text useContext);
+                          Core::Base::Text useContext);
     SigningActivityWindow(const SigningActivityWindow&) = delete;
     SigningActivityWindow& operator=(const SigningActivityWindow&) = delete;
     SigningActivityWindow(SigningActivityWindow&&) = delete;
@@ -60,7 +60,7 @@ private:
 
     std::shared_ptr<HelperDialogHost> host_;
     std::shared_future<void> threadDone_;
-    Core::Protocol::Text useContext_;
+    Core::Base::Text useContext_;
 };
 
 } // namespace Korvane::Pallox::Platform::Windows

@@ -41,7 +41,7 @@ public:
     [[nodiscard]] bool Ends() const { return WaitForSingleObject(handle_.get(), 30000) == WAIT_OBJECT_0; }
 
 private:
-    UniqueKernelHandle handle_;
+    Win32::UniqueKernelHandle handle_;
 };
 
 // A property of a CNG key as the provider keeps it; empty when it has none.
@@ -127,7 +127,7 @@ TEST(SigningWindow, ALateWindowClosesItselfAndItsThreadEnds) {
     EXPECT_EQ(activity, NoSigningActivity::Instance());
 
     callerGaveUp.set_value();
-    const UniqueKernelHandle thread(windowThread.get_future().get());
+    const Win32::UniqueKernelHandle thread(windowThread.get_future().get());
     const HWND window = lateWindow.get_future().get();
     EXPECT_NE(window, nullptr);
     EXPECT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
@@ -161,7 +161,7 @@ TEST(SigningWindow, AttachKeyGivesACngKeyTheWindowAndTheUseContext) {
 // provider when it hashes SHA-256, else the container reopened in the AES provider. Every row's key signs in
 // the AES provider.
 std::string ExpectedCryptoApiBinding(const std::wstring& container, HWND window) {
-    UniqueCryptProvider signing;
+    Win32::UniqueCryptProvider signing;
     EXPECT_TRUE(CryptAcquireContextW(signing.put(), container.c_str(), MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, 0));
     SetLastError(ERROR_SUCCESS);
     if (CryptSetProvParam(signing.get(), PP_CLIENT_HWND, reinterpret_cast<const BYTE*>(&window), 0) != FALSE) {
@@ -191,7 +191,7 @@ TEST(SigningWindow, AttachKeyGivesTheSigningProviderOfACryptoApiKeyTheWindow) {
                                   L"-" + std::to_wstring(GetCurrentProcessId());
         const TestContainer container(name, c.Provider, c.Type, AT_KEYEXCHANGE);
         const auto certificate = MakeCertificate(issuer, container.PublicKeyInfo());
-        UniqueCryptProvider own;
+        Win32::UniqueCryptProvider own;
         ASSERT_TRUE(CryptAcquireContextW(own.put(), name.c_str(), c.Provider, c.Type, 0));
         const auto key = CryptoApiRsaKey::Open(std::move(own), AT_KEYEXCHANGE,
                                                certificate->Context()->pCertInfo->SubjectPublicKeyInfo);

@@ -12,7 +12,7 @@ std::array<std::uint8_t, 8> SigningKeyProperties::WindowHandleBytes(std::uint64_
     return bytes;
 }
 
-std::vector<std::uint8_t> SigningKeyProperties::UseContextBytes(Core::Protocol::TextView useContext) {
+std::vector<std::uint8_t> SigningKeyProperties::UseContextBytes(Core::Base::TextView useContext) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(2 * useContext.size() + 2);
     for (const char16_t unit : useContext) {

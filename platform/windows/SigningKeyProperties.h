@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@ public:
     // "HWND Handle": the 64-bit window handle value, little-endian.
     [[nodiscard]] static std::array<std::uint8_t, 8> WindowHandleBytes(std::uint64_t hwnd);
     // "Use Context": the text and one NUL as UTF-16 little-endian, so 2n + 2 bytes.
-    [[nodiscard]] static std::vector<std::uint8_t> UseContextBytes(Core::Protocol::TextView useContext);
+    [[nodiscard]] static std::vector<std::uint8_t> UseContextBytes(Core::Base::TextView useContext);
 
     // The line for a key that neither a CNG nor a CryptoAPI provider holds, with its final line feed.
     [[nodiscard]] static std::string NotCngLine();

@@ -13,7 +13,7 @@ TEST(SigningKeyProperties, UseContextIsUtf16LittleEndianWithOneNul) {
     EXPECT_THAT(SigningKeyProperties::UseContextBytes(u""), ElementsAre(0, 0));
     EXPECT_THAT(SigningKeyProperties::UseContextBytes(u"a\u2014\U0001F511"),
                 ElementsAre('a', 0, 0x14, 0x20, 0x3D, 0xD8, 0x11, 0xDD, 0, 0));
-    const Core::Protocol::Text context = u"Korvane Varirovarove \u2014 assinatura pedida por https://a.example";
+    const Core::Base::Text context = u"Korvane Varirovarove \u2014 assinatura pedida por https://a.example";
     EXPECT_EQ(SigningKeyProperties::UseContextBytes(context).size(), 2 * context.size() + 2);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <windows.h>
 
@@ -16,13 +16,13 @@ public:
     static void ApplyWindowChrome(HWND hwnd, HWND owner, HICON smallIcon, HICON bigIcon);
     // Asks for the foreground and flashes the window when it is refused; logs the window's state under its
     // kind name. Returns whether the foreground was granted.
-    static bool BringToFront(HWND hwnd, Core::Protocol::TextView name);
+    static bool BringToFront(HWND hwnd, Core::Base::TextView name);
     // Centres hwnd over owner, clamped to the owner's monitor work area, also when reaching that monitor
     // rescales the window for another DPI. Does nothing, silently, when the owner is null or gone or when the
     // window or monitor cannot be measured.
     static void CenterOnOwner(HWND hwnd, HWND owner);
     // One line on standard error with the window's owner, extended style and foreground outcome.
-    static void LogWindowState(HWND hwnd, Core::Protocol::TextView name, bool granted);
+    static void LogWindowState(HWND hwnd, Core::Base::TextView name, bool granted);
 };
 
 } // namespace Korvane::Pallox::Platform::Windows

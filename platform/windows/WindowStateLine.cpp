@@ -23,11 +23,10 @@ std::string Hex(std::uint64_t value, std::size_t minDigits) {
 
 } // namespace
 
-std::string WindowStateLine::Format(Core::Protocol::TextView name, std::uint64_t owner, std::uint32_t exStyle,
+std::string WindowStateLine::Format(Core::Base::TextView name, std::uint64_t owner, std::uint32_t exStyle,
                                     bool granted) {
-    return "korvane-pallox: janela " + Core::Protocol::Utf8FromUtf16(name) + ": dona=0x" + Hex(owner, 1) +
-           " exstyle=0x" + Hex(exStyle, 8) + " primeiro-plano=" + (granted ? "concedido" : "recusado (a piscar)") +
-           "\n";
+    return "korvane-pallox: janela " + Core::Base::Utf8FromUtf16(name) + ": dona=0x" + Hex(owner, 1) + " exstyle=0x" +
+           Hex(exStyle, 8) + " primeiro-plano=" + (granted ? "concedido" : "recusado (a piscar)") + "\n";
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

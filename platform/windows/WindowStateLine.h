@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ namespace Korvane::Pallox::Platform::Windows {
 class WindowStateLine {
 public:
     // One UTF-8 line with the "korvane-pallox: " prefix and a final line feed.
-    [[nodiscard]] static std::string Format(Core::Protocol::TextView name, std::uint64_t owner, std::uint32_t exStyle,
+    [[nodiscard]] static std::string Format(Core::Base::TextView name, std::uint64_t owner, std::uint32_t exStyle,
                                             bool granted);
 };
 

@@ -4,10 +4,10 @@
 
 namespace Korvane::Pallox::Platform::Windows {
 
-using Core::Prompts::Completion;
+using Core::Base::Completion;
+using Core::Base::SecretText;
+using Core::Base::Text;
 using Core::Prompts::PromptTexts;
-using Core::Protocol::SecretText;
-using Core::Protocol::Text;
 
 Completion<bool> WindowsUserPrompts::ConfirmSignAsync(const Core::Prompts::SignConfirmationRequest& request,
                                                       std::stop_token cancellationToken) {

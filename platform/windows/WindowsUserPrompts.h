@@ -2,8 +2,8 @@
 
 #include "core/prompts/IUserPrompts.h"
 #include "core/prompts/PromptTexts.h"
-#include "platform/windows/NativeMethods.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/NativeMethods.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <cstdint>
 
@@ -12,8 +12,8 @@ namespace Korvane::Pallox::Platform::Windows {
 // What one confirmation's task dialog shares with its callback; it lives on the dialog thread's stack.
 struct TaskDialogState {
     HWND Owner = nullptr;
-    UniqueIcon SmallIcon;
-    UniqueIcon LargeIcon;
+    Win32::UniqueIcon SmallIcon;
+    Win32::UniqueIcon LargeIcon;
     std::int32_t TimerSeen = 0;
 };
 
@@ -28,12 +28,12 @@ public:
     explicit WindowsUserPrompts(std::uint64_t owner, TaskDialogProbe hasTaskDialog = &HasTaskDialog) noexcept
         : owner_(owner), hasTaskDialog_(hasTaskDialog) {}
 
-    [[nodiscard]] Core::Prompts::Completion<bool>
-    ConfirmSignAsync(const Core::Prompts::SignConfirmationRequest& request, std::stop_token cancellationToken) override;
-    [[nodiscard]] Core::Prompts::Completion<std::optional<Core::Protocol::Text>>
-    ChooseCertificateFileAsync(const std::optional<Core::Protocol::Text>& language,
+    [[nodiscard]] Core::Base::Completion<bool> ConfirmSignAsync(const Core::Prompts::SignConfirmationRequest& request,
+                                                                std::stop_token cancellationToken) override;
+    [[nodiscard]] Core::Base::Completion<std::optional<Core::Base::Text>>
+    ChooseCertificateFileAsync(const std::optional<Core::Base::Text>& language,
                                std::stop_token cancellationToken) override;
-    [[nodiscard]] Core::Prompts::Completion<std::optional<Core::Protocol::SecretText>>
+    [[nodiscard]] Core::Base::Completion<std::optional<Core::Base::SecretText>>
     RequestPasswordAsync(const Core::Prompts::PasswordRequest& request, std::stop_token cancellationToken) override;
     [[nodiscard]] std::shared_ptr<Core::Prompts::ISigningActivity>
     BeginSigningActivity(const Core::Prompts::SigningActivityRequest& request) override;
@@ -46,13 +46,11 @@ public:
     // box). Throws PromptUnavailableException when the task dialog fails.
     [[nodiscard]] bool ShowConfirmation(const Core::Prompts::SignConfirmationRequest& request) const;
     [[nodiscard]] static bool ConfirmWithMessageBox(const Core::Prompts::PromptTexts& texts,
-                                                    const Core::Protocol::Text& title,
-                                                    const Core::Protocol::Text& instruction,
-                                                    const Core::Protocol::Text& body);
+                                                    const Core::Base::Text& title, const Core::Base::Text& instruction,
+                                                    const Core::Base::Text& body);
     // The full path of an existing file, or none when the user cancelled. Throws PromptUnavailableException
     // when the dialog fails.
-    [[nodiscard]] static std::optional<Core::Protocol::Text>
-    PickCertificateFile(const Core::Prompts::PromptTexts& texts);
+    [[nodiscard]] static std::optional<Core::Base::Text> PickCertificateFile(const Core::Prompts::PromptTexts& texts);
     static HRESULT CALLBACK TaskDialogCallback(HWND hwnd, UINT notification, WPARAM wParam, LPARAM lParam,
                                                LONG_PTR referenceData);
 

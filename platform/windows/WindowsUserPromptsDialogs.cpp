@@ -5,10 +5,10 @@
 
 namespace Korvane::Pallox::Platform::Windows {
 
+using Core::Base::SecretText;
 using Core::Prompts::PromptTexts;
-using Core::Protocol::SecretText;
 
-Core::Prompts::Completion<std::optional<SecretText>>
+Core::Base::Completion<std::optional<SecretText>>
 WindowsUserPrompts::RequestPasswordAsync(const Core::Prompts::PasswordRequest& request,
                                          std::stop_token cancellationToken) {
     return DialogThread::RunAsync<std::optional<SecretText>>(

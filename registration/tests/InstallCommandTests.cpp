@@ -1,6 +1,6 @@
 #include "RegistrationConfig.h"
-#include "app/cli/CliUsageException.h"
-#include "app/cli/testing/StringTextWriter.h"
+#include "cli/CliUsageException.h"
+#include "cli/testing/StringTextWriter.h"
 #include "registration/CliCommands.h"
 #include "registration/NativeHostRegistration.h"
 #include "registration/tests/RegistrationState.h"
@@ -15,7 +15,7 @@ namespace Korvane::Pallox::Registration {
 namespace {
 
 namespace fs = std::filesystem;
-using Core::Protocol::Utf8FromUtf16;
+using Core::Base::Utf8FromUtf16;
 using Testing::DefaultValue;
 
 const Text IdA = u"abcdefghijklmnopabcdefghijklmnop";
@@ -47,7 +47,7 @@ protected:
 
     void RemoveRegistration() const {
         for (const Text& key : {ChromeKey, EdgeKey, FirefoxKey}) {
-            RegDeleteTreeW(HKEY_CURRENT_USER, Platform::Windows::AsWide(key));
+            RegDeleteTreeW(HKEY_CURRENT_USER, Platform::Win32::AsWide(key));
         }
         fs::remove_all(fs::path(korvaneFolder_));
     }
@@ -63,7 +63,7 @@ protected:
                !DefaultValue(FirefoxKey);
     }
 
-    const Text localAppData_ = Windows::SystemPaths::LocalAppDataFolder();
+    const Text localAppData_ = SystemPaths::LocalAppDataFolder();
     const Text korvaneFolder_ = localAppData_ + u"\\Korvane";
     const Text chromiumPath_ = korvaneFolder_ + u"\\Pallox\\pt.korvane.pallox.chromium.json";
     const Text firefoxPath_ = korvaneFolder_ + u"\\Pallox\\pt.korvane.pallox.firefox.json";
@@ -115,7 +115,7 @@ TEST_F(InstallCommand, WritesTheManifestsForTheAbsoluteHostPathThenTheKeys) {
 }
 
 TEST_F(InstallCommand, WithoutHostPathTheRunningExecutableIsRegistered) {
-    const std::optional<Text> self = Windows::SystemPaths::RunningExecutable();
+    const std::optional<Text> self = SystemPaths::RunningExecutable();
     ASSERT_TRUE(self);
     EXPECT_TRUE(Run({u"--chrome-extension-id", IdA}, false).ends_with(u" registado para " + *self + u".\r\n"));
     EXPECT_EQ(ReadBytes(chromiumPath_), Utf8FromUtf16(NativeHostRegistration::BuildChromiumManifest(*self, {IdA})));

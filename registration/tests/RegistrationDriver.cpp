@@ -1,8 +1,8 @@
 // Runs one registration command as its own process, the way the command line will: "install",
 // "uninstall" and "manifests" with their options, usage errors reported with exit code 2 and other
 // failures with 1. "state" prints what the registry API reads back, for the scripts beside it.
-#include "app/cli/CliUsageException.h"
-#include "app/cli/ITextWriter.h"
+#include "cli/CliUsageException.h"
+#include "cli/ITextWriter.h"
 #include "registration/CliCommands.h"
 #include "registration/NativeHostRegistration.h"
 #include "registration/tests/RegistrationState.h"
@@ -15,13 +15,13 @@
 namespace {
 
 using namespace Korvane::Pallox;
-using Core::Protocol::Text;
+using Core::Base::Text;
 
 class FileTextWriter final : public Cli::ITextWriter {
 public:
     explicit FileTextWriter(std::FILE* file) : file_(file) { _setmode(_fileno(file), _O_BINARY); }
-    void Write(Core::Protocol::TextView text) override {
-        const std::string utf8 = Core::Protocol::Utf8FromUtf16(text);
+    void Write(Core::Base::TextView text) override {
+        const std::string utf8 = Core::Base::Utf8FromUtf16(text);
         std::fwrite(utf8.data(), 1, utf8.size(), file_);
         std::fflush(file_);
     }
@@ -31,11 +31,11 @@ private:
 };
 
 void PrintState(Cli::ITextWriter& out) {
-    out.WriteLine(u"local-app-data: " + Registration::Windows::SystemPaths::LocalAppDataFolder());
-    std::vector<Core::Protocol::TextView> keys(Registration::NativeHostRegistration::WindowsChromiumKeys.begin(),
-                                               Registration::NativeHostRegistration::WindowsChromiumKeys.end());
+    out.WriteLine(u"local-app-data: " + Registration::SystemPaths::LocalAppDataFolder());
+    std::vector<Core::Base::TextView> keys(Registration::NativeHostRegistration::WindowsChromiumKeys.begin(),
+                                           Registration::NativeHostRegistration::WindowsChromiumKeys.end());
     keys.push_back(Registration::NativeHostRegistration::FirefoxKey);
-    for (const Core::Protocol::TextView key : keys) {
+    for (const Core::Base::TextView key : keys) {
         const std::optional<Text> value = Registration::Testing::DefaultValue(key);
         out.WriteLine(Text(u"HKCU\\").append(key).append(u": ").append(value ? *value : Text(u"(none)")));
     }
@@ -71,11 +71,11 @@ int wmain(int argc, wchar_t** argv) {
     try {
         return Run(reinterpret_cast<const char16_t*>(argv[1]), args, out);
     } catch (const Cli::CliUsageException& error) {
-        err.WriteLine(u"ERRO: " + Core::Protocol::Utf16FromUtf8(error.Message()));
+        err.WriteLine(u"ERRO: " + Core::Base::Utf16FromUtf8(error.Message()));
         err.WriteLine(u"Use «korvane-pallox help».");
         return 2;
     } catch (const std::exception& error) {
-        err.WriteLine(u"ERRO: " + Core::Protocol::Utf16FromUtf8(error.what()));
+        err.WriteLine(u"ERRO: " + Core::Base::Utf16FromUtf8(error.what()));
         return 1;
     }
 }

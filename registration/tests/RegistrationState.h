@@ -4,8 +4,8 @@
 #include <windows.h>
 // clang-format on
 
-#include "core/protocol/Text.h"
-#include "platform/windows/WideText.h"
+#include "core/base/Text.h"
+#include "platform/win32/WideText.h"
 
 #include <optional>
 
@@ -13,15 +13,15 @@ namespace Korvane::Pallox::Registration::Testing {
 
 // The default string value of a key below HKEY_CURRENT_USER, read with the registry API; none when the
 // key or its default value is missing.
-[[nodiscard]] inline std::optional<Core::Protocol::Text> DefaultValue(Core::Protocol::TextView keyPath) {
-    const Core::Protocol::Text key(keyPath);
+[[nodiscard]] inline std::optional<Core::Base::Text> DefaultValue(Core::Base::TextView keyPath) {
+    const Core::Base::Text key(keyPath);
     DWORD size = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, Platform::Windows::AsWide(key), nullptr, RRF_RT_REG_SZ, nullptr, nullptr,
+    if (RegGetValueW(HKEY_CURRENT_USER, Platform::Win32::AsWide(key), nullptr, RRF_RT_REG_SZ, nullptr, nullptr,
                      &size) != ERROR_SUCCESS) {
         return std::nullopt;
     }
-    Core::Protocol::Text value(size / sizeof(char16_t), u'\0');
-    if (RegGetValueW(HKEY_CURRENT_USER, Platform::Windows::AsWide(key), nullptr, RRF_RT_REG_SZ, nullptr, value.data(),
+    Core::Base::Text value(size / sizeof(char16_t), u'\0');
+    if (RegGetValueW(HKEY_CURRENT_USER, Platform::Win32::AsWide(key), nullptr, RRF_RT_REG_SZ, nullptr, value.data(),
                      &size) != ERROR_SUCCESS) {
         return std::nullopt;
     }

@@ -1,11 +1,11 @@
 #include "registration/LocalFileSystem.h"
 
-#include "core/protocol/ArgumentErrors.h"
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/ScopeGuard.h"
-#include "platform/windows/SystemErrorMessage.h"
-#include "platform/windows/UniqueHandles.h"
-#include "platform/windows/WideText.h"
+#include "core/base/ArgumentErrors.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/ScopeGuard.h"
+#include "platform/win32/SystemErrorMessage.h"
+#include "platform/win32/UniqueHandles.h"
+#include "platform/win32/WideText.h"
 #include "registration/windows/SystemPaths.h"
 
 #include <algorithm>
@@ -16,20 +16,19 @@ namespace Korvane::Pallox::Registration {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
-using Platform::Windows::AsWide;
-using Platform::Windows::ThrowLastErrorIf;
+using Core::Base::Text;
+using Core::Base::TextView;
+using Platform::Win32::AsWide;
+using Platform::Win32::ThrowLastErrorIf;
 
 // A failed write of the file as given, with the system's reason.
 struct WriteFailure {
     TextView FilePath;
 
-    [[noreturn]] void Raise(const Platform::Windows::PlatformFailure& failure) const {
-        throw Core::Protocol::IOException(
-            "não foi possível escrever " + Core::Protocol::Utf8FromUtf16(FilePath) + ": " +
-                Platform::Windows::SystemErrorMessage(static_cast<HRESULT>(failure.Call.Code)),
-            failure.Call);
+    [[noreturn]] void Raise(const Platform::Win32::PlatformFailure& failure) const {
+        throw Core::Base::IOException("não foi possível escrever " + Core::Base::Utf8FromUtf16(FilePath) + ": " +
+                                          Platform::Win32::SystemErrorMessage(static_cast<HRESULT>(failure.Call.Code)),
+                                      failure.Call);
     }
 };
 
@@ -39,18 +38,18 @@ struct WriteFailure {
 Text StagingName(TextView filePath) {
     static std::atomic<unsigned long long> taken{0};
     const std::string suffix = "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(taken++) + ".new";
-    return Text(filePath) + Core::Protocol::Utf16FromUtf8(suffix);
+    return Text(filePath) + Core::Base::Utf16FromUtf8(suffix);
 }
 
 // Creates the staging file, failing if the name exists; its name in stagingPath.
-Platform::Windows::UniqueKernelHandle CreateStagingFile(TextView filePath, Text& stagingPath) {
+Platform::Win32::UniqueKernelHandle CreateStagingFile(TextView filePath, Text& stagingPath) {
     constexpr int attempts = 64;
     for (int attempt = 1;; ++attempt) {
         stagingPath = StagingName(filePath);
         const HANDLE file =
             CreateFileW(AsWide(stagingPath), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
-            return Platform::Windows::UniqueKernelHandle(file);
+            return Platform::Win32::UniqueKernelHandle(file);
         }
         ThrowLastErrorIf(GetLastError() != ERROR_FILE_EXISTS || attempt == attempts, "CreateFileW",
                          WriteFailure{filePath});
@@ -70,13 +69,13 @@ void WriteAll(HANDLE file, std::string_view bytes, TextView filePath) {
 } // namespace
 
 std::optional<Text> LocalFileSystem::FullPath(TextView path) {
-    return Windows::SystemPaths::Absolute(path);
+    return SystemPaths::Absolute(path);
 }
 
 void LocalFileSystem::ReplaceContent(TextView filePath, std::string_view bytes) {
     Text stagingPath;
-    Platform::Windows::UniqueKernelHandle file = CreateStagingFile(filePath, stagingPath);
-    Platform::Windows::ScopeGuard removeStaging([&] {
+    Platform::Win32::UniqueKernelHandle file = CreateStagingFile(filePath, stagingPath);
+    Platform::Win32::ScopeGuard removeStaging([&] {
         file.reset();
         DeleteFileW(AsWide(stagingPath));
     });

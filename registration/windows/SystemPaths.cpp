@@ -1,20 +1,20 @@
 #include "registration/windows/SystemPaths.h"
 
-#include "platform/windows/UniqueHandles.h"
-#include "platform/windows/WideText.h"
+#include "platform/win32/UniqueHandles.h"
+#include "platform/win32/WideText.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>
 
-namespace Korvane::Pallox::Registration::Windows {
+namespace Korvane::Pallox::Registration {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
+using Core::Base::Text;
+using Core::Base::TextView;
 
 Text KnownFolder(REFKNOWNFOLDERID folder) {
-    Platform::Windows::UniqueCoTaskMemory<wchar_t> path;
+    Platform::Win32::UniqueCoTaskMemory<wchar_t> path;
     // The buffer is freed whether or not the call succeeded.
     const HRESULT result = SHGetKnownFolderPath(folder, KF_FLAG_DEFAULT, nullptr, path.put());
     if (FAILED(result) || !path) {
@@ -47,7 +47,7 @@ std::optional<Text> SystemPaths::RunningExecutable() {
 
 std::optional<Text> SystemPaths::Absolute(TextView path) {
     const Text relative(path);
-    const wchar_t* wide = Platform::Windows::AsWide(relative);
+    const wchar_t* wide = Platform::Win32::AsWide(relative);
     const DWORD needed = GetFullPathNameW(wide, 0, nullptr, nullptr);
     if (needed == 0) {
         return std::nullopt;
@@ -69,4 +69,4 @@ Text SystemPaths::LocalAppDataFolder() {
     return KnownFolder(FOLDERID_LocalAppData);
 }
 
-} // namespace Korvane::Pallox::Registration::Windows
+} // namespace Korvane::Pallox::Registration

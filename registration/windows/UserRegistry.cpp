@@ -1,30 +1,29 @@
 #include "registration/windows/UserRegistry.h"
 
-#include "core/protocol/ArgumentErrors.h"
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/SystemErrorMessage.h"
-#include "platform/windows/UniqueHandles.h"
-#include "platform/windows/WideText.h"
+#include "core/base/ArgumentErrors.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/SystemErrorMessage.h"
+#include "platform/win32/UniqueHandles.h"
+#include "platform/win32/WideText.h"
 
-namespace Korvane::Pallox::Registration::Windows {
+namespace Korvane::Pallox::Registration {
 
 namespace {
 
-using Core::Protocol::Text;
-using Core::Protocol::TextView;
-using Platform::Windows::AsWide;
-using Platform::Windows::ThrowIfWin32Error;
+using Core::Base::Text;
+using Core::Base::TextView;
+using Platform::Win32::AsWide;
+using Platform::Win32::ThrowIfWin32Error;
 
 // A failed registry call: what was being done to which key, with the system's reason.
 struct RegistryFailure {
     std::string_view Action;
     TextView KeyPath;
 
-    [[noreturn]] void Raise(const Platform::Windows::PlatformFailure& failure) const {
-        throw Core::Protocol::IOException(
-            std::string(Action) + " HKCU\\" + Core::Protocol::Utf8FromUtf16(KeyPath) + ": " +
-                Platform::Windows::SystemErrorMessage(static_cast<HRESULT>(failure.Call.Code)),
-            failure.Call);
+    [[noreturn]] void Raise(const Platform::Win32::PlatformFailure& failure) const {
+        throw Core::Base::IOException(std::string(Action) + " HKCU\\" + Core::Base::Utf8FromUtf16(KeyPath) + ": " +
+                                          Platform::Win32::SystemErrorMessage(static_cast<HRESULT>(failure.Call.Code)),
+                                      failure.Call);
     }
 };
 
@@ -32,7 +31,7 @@ struct RegistryFailure {
 
 void UserRegistry::SetDefaultValue(TextView keyPath, TextView value) {
     const Text path(keyPath);
-    Platform::Windows::UniqueRegistryKey key;
+    Platform::Win32::UniqueRegistryKey key;
     ThrowIfWin32Error(RegCreateKeyExW(HKEY_CURRENT_USER, AsWide(path), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                       KEY_SET_VALUE, nullptr, key.put(), nullptr),
                       "RegCreateKeyExW", RegistryFailure{"não foi possível criar a chave", keyPath});
@@ -51,4 +50,4 @@ void UserRegistry::DeleteKey(TextView keyPath) {
     }
 }
 
-} // namespace Korvane::Pallox::Registration::Windows
+} // namespace Korvane::Pallox::Registration

@@ -1,7 +1,7 @@
 #include "tests/e2e/BrowserPort.h"
 
 #include "core/protocol/NativeMessageFraming.h"
-#include "platform/windows/PlatformErrors.h"
+#include "platform/win32/PlatformErrors.h"
 #include "tests/e2e/Transcript.h"
 
 #include <limits>
@@ -27,8 +27,8 @@ BrowserPort::Pipe BrowserPort::CreateAnonymousPipe() {
     Pipe pipe;
     // Large enough that neither side ever waits for the other to read.
     constexpr DWORD bufferSize = 1U << 21U;
-    Platform::Windows::ThrowLastErrorIf(
-        CreatePipe(pipe.ReadEnd.put(), pipe.WriteEnd.put(), nullptr, bufferSize) == FALSE, "CreatePipe");
+    Platform::Win32::ThrowLastErrorIf(CreatePipe(pipe.ReadEnd.put(), pipe.WriteEnd.put(), nullptr, bufferSize) == FALSE,
+                                      "CreatePipe");
     return pipe;
 }
 

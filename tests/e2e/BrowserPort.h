@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/HandleInputStream.h"
 #include "platform/windows/HandleOutputStream.h"
-#include "platform/windows/UniqueHandles.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -44,8 +44,8 @@ public:
 
 private:
     struct Pipe {
-        Platform::Windows::UniqueKernelHandle ReadEnd;
-        Platform::Windows::UniqueKernelHandle WriteEnd;
+        Platform::Win32::UniqueKernelHandle ReadEnd;
+        Platform::Win32::UniqueKernelHandle WriteEnd;
     };
     [[nodiscard]] static Pipe CreateAnonymousPipe();
     void CollectAnswers() noexcept;

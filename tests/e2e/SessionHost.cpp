@@ -1,9 +1,9 @@
 #include "tests/e2e/SessionHost.h"
 
+#include "core/base/DetachedThread.h"
 #include "core/host/NativeMessagingHost.h"
 #include "core/host/OriginPolicy.h"
 #include "core/host/PalloxCommandProcessor.h"
-#include "core/protocol/DetachedThread.h"
 #include "platform/windows/PlatformUserPrompts.h"
 #include "platform/windows/crypto/WindowsPkcs12Platform.h"
 #include "platform/windows/crypto/X509StoreCertificateSource.h"
@@ -32,7 +32,7 @@ SessionHost::SessionHost(std::shared_ptr<BrowserPort> port) {
     auto host = ComposeHost(*port);
     std::promise<void> returned;
     returned_ = returned.get_future().share();
-    Core::Protocol::DetachedThread::Start(
+    Core::Base::DetachedThread::Start(
         [port = std::move(port), host = std::move(host), returned = std::move(returned)]() mutable {
             std::exception_ptr failure;
             try {

@@ -29,7 +29,7 @@ std::wstring ProductTitle(const std::u16string& title) {
 }
 
 std::string Narrow(const std::wstring& text) {
-    return Core::Protocol::Utf8FromUtf16(std::u16string(text.begin(), text.end()));
+    return Core::Base::Utf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
 HWND Await(const std::wstring& title) {
@@ -62,7 +62,7 @@ Gesture TypePassword(const std::wstring& password) {
             return false;
         }
         Transcript::Note("user: types the certificate password and presses \"" +
-                         Core::Protocol::Utf8FromUtf16(Texts().PasswordOpenButton) + "\"");
+                         Core::Base::Utf8FromUtf16(Texts().PasswordOpenButton) + "\"");
         SetDlgItemTextW(dialog, PasswordEdit, password.c_str());
         PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         return true;

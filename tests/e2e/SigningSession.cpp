@@ -1,8 +1,8 @@
 // Plays the browser and the user against the real host under Wine: one connection from the unprompted
 // status to the browser going away, with a store certificate listed, a PKCS#12 file opened through the
 // file picker and the password dialog, two hashes signed and checked, and one signature declined.
+#include "core/base/PalloxException.h"
 #include "core/host/OriginPolicy.h"
-#include "core/protocol/PalloxException.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "platform/windows/testing/DialogDriver.h"
 #include "platform/windows/testing/StoreSeeding.h"
@@ -21,7 +21,7 @@
 namespace Korvane::Pallox::Tests::Session {
 namespace {
 
-using Core::Protocol::Utf8FromUtf16;
+using Core::Base::Utf8FromUtf16;
 using nlohmann::ordered_json;
 using Platform::Windows::Testing::Wide;
 
@@ -116,7 +116,7 @@ bool ListStoreCertificates(SessionState& session) {
 }
 
 bool OpenCertificateFile(SessionState& session) {
-    const std::wstring path = Wide(Core::Protocol::Utf16FromUtf8(FixturePath("password.p12")));
+    const std::wstring path = Wide(Core::Base::Utf16FromUtf8(FixturePath("password.p12")));
     session.FileCertificate = ReadFixture("rsa-nonrep.der");
     session.Port->Send(Request("open-certificate-file"));
     SessionUser user({PickFile(path), TypePassword(Wide(FixturePassword))});
@@ -186,7 +186,7 @@ bool DeclinedSignature(SessionState& session) {
     if (!user.Finished()) {
         return Fail("the signing confirmation was not answered");
     }
-    if (!answer || Member(Member(*answer, "error"), "code") != Core::Protocol::ErrorCodes::UserCancelled) {
+    if (!answer || Member(Member(*answer, "error"), "code") != Core::Base::ErrorCodes::UserCancelled) {
         return Fail("expected the ERR_USER_CANCELLED answer");
     }
     return true;

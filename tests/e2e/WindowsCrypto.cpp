@@ -1,19 +1,19 @@
 #include "tests/e2e/WindowsCrypto.h"
 
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 
 #include <stdexcept>
 
 namespace Korvane::Pallox::Tests::Session {
-using Platform::Windows::ThrowIfNtFailed;
+using Platform::Win32::ThrowIfNtFailed;
 
 Sha256Hash Sha256(std::span<const std::uint8_t> data) {
-    Platform::Windows::UniqueBCryptAlgorithm algorithm;
+    Platform::Win32::UniqueBCryptAlgorithm algorithm;
     ThrowIfNtFailed(BCryptOpenAlgorithmProvider(algorithm.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0),
                     "BCryptOpenAlgorithmProvider");
-    Platform::Windows::UniqueBCryptHash hash;
+    Platform::Win32::UniqueBCryptHash hash;
     ThrowIfNtFailed(BCryptCreateHash(algorithm.get(), hash.put(), nullptr, 0, nullptr, 0, 0), "BCryptCreateHash");
     ThrowIfNtFailed(BCryptHashData(hash.get(), const_cast<PUCHAR>(data.data()), static_cast<ULONG>(data.size()), 0),
                     "BCryptHashData");
@@ -58,7 +58,7 @@ bool VerifiesWithCertificateKey(std::span<const std::uint8_t> certificateDer, co
     if (!certificate) {
         return false;
     }
-    Platform::Windows::UniqueBCryptKey key;
+    Platform::Win32::UniqueBCryptKey key;
     if (CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING, &certificate->Context()->pCertInfo->SubjectPublicKeyInfo, 0,
                                     nullptr, key.put()) == FALSE) {
         return false;

@@ -5,10 +5,10 @@
 //        console-probe confirm RESULT_FILE LANGUAGE
 // hidden-alt-numpad first puts into the console's input the key events of Alt+0231 typed on the numeric
 // keypad, then x and Enter, as a console delivers them: the character comes with the Alt key's release.
-#include "app/cli/ConsolePrompts.h"
-#include "app/cli/windows/ProcessConsole.h"
-#include "app/cli/windows/StandardTextWriter.h"
-#include "core/protocol/Text.h"
+#include "cli/ConsolePrompts.h"
+#include "cli/windows/ProcessConsole.h"
+#include "cli/windows/StandardTextWriter.h"
+#include "core/base/Text.h"
 
 #include <windows.h>
 
@@ -27,7 +27,7 @@ std::string Hidden() {
         return "none";
     }
     return "password:" +
-           Core::Protocol::Utf8FromUtf16(Core::Protocol::Text(password->Units().begin(), password->Units().end()));
+           Core::Base::Utf8FromUtf16(Core::Base::Text(password->Units().begin(), password->Units().end()));
 }
 
 INPUT_RECORD KeyEvent(bool down, WORD virtualKey, wchar_t character, DWORD state) {

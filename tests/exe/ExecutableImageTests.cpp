@@ -1,6 +1,6 @@
 #include "BuildConfig.h"
-#include "core/protocol/Text.h"
-#include "platform/windows/UniqueHandles.h"
+#include "core/base/Text.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <windows.h>
 
@@ -98,7 +98,7 @@ TEST(ExecutableImage, CarriesTheInformationalVersionTheManifestAndTheBrandIcon) 
     EXPECT_EQ(VersionString(info, L"FileVersion"), L"1.0.0");
     EXPECT_EQ(VersionString(info, L"OriginalFilename"), L"korvane-pallox.exe");
 
-    const Korvane::Pallox::Platform::Windows::UniqueModule module(
+    const Korvane::Pallox::Platform::Win32::UniqueModule module(
         LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     ASSERT_NE(module.get(), nullptr);
     EXPECT_NE(FindResourceW(module.get(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)), nullptr);

@@ -4,7 +4,7 @@
 // process is slow to go away, whatever its exit code; a Windows parent never sees that.
 // Usage: launch EXIT_CODE_FILE [--without-input] [--without-output] PROGRAM [ARGUMENTS...]
 // --without-input and --without-output start the program with a null standard input or output handle.
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <windows.h>
 
@@ -72,8 +72,8 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "korvane-pallox: launch: CreateProcessW failed (%lu)\n", GetLastError());
         return 99;
     }
-    const Korvane::Pallox::Platform::Windows::UniqueKernelHandle thread(process.hThread);
-    const Korvane::Pallox::Platform::Windows::UniqueKernelHandle child(process.hProcess);
+    const Korvane::Pallox::Platform::Win32::UniqueKernelHandle thread(process.hThread);
+    const Korvane::Pallox::Platform::Win32::UniqueKernelHandle child(process.hProcess);
     WaitForSingleObject(child.get(), INFINITE);
     DWORD exitCode = 0;
     GetExitCodeProcess(child.get(), &exitCode);

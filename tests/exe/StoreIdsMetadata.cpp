@@ -1,6 +1,6 @@
 // The build metadata of the test variant of korvane-pallox.exe that has store ids built in; linked in
 // place of the build's own, which the linker then leaves out. The Chrome id carries blanks the reader trims.
-#include "app/cli/BuildMetadata.h"
+#include "cli/BuildMetadata.h"
 
 #include <array>
 

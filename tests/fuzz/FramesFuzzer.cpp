@@ -4,8 +4,8 @@
 // point, with the limit written here as a number (the reference: ExpectedFrames); the read under a
 // cancelled token ends cancelled, never with a frame; a message written back reproduces the bytes it came
 // from.
+#include "core/base/ArgumentErrors.h"
 #include "core/host/NativeMessagingHost.h"
-#include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/NativeMessageFraming.h"
 #include "core/protocol/testing/MemoryInputStream.h"
 #include "core/protocol/testing/RecordingOutputStream.h"
@@ -22,6 +22,7 @@
 namespace {
 
 using namespace Korvane::Pallox::Core::Protocol;
+using namespace Korvane::Pallox::Core::Base;
 namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
 
 // The largest request the host takes: 64 KiB.

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Korvane::Pallox::Core::Protocol::Text;
+using Korvane::Pallox::Core::Base::Text;
 
 // Mostly the alphabet, padding and white space, so that the fuzzer meets valid text often.
 Text TextOf(const std::uint8_t* data, std::size_t size) {

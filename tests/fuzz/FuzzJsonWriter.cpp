@@ -21,6 +21,7 @@
 namespace {
 
 using namespace Korvane::Pallox::Core::Protocol;
+using namespace Korvane::Pallox::Core::Base;
 namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
 using Json = nlohmann::ordered_json;
 

@@ -3,8 +3,8 @@
 // host in lower case, the port in plain decimal and left out when 443, IPv4 in dotted decimal). And an origin built
 // from host labels and a port, written in that canonical form, is accepted, while each way of writing it otherwise is
 // refused.
+#include "core/base/Text.h"
 #include "core/host/OriginPolicy.h"
-#include "core/protocol/Text.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 #include <algorithm>
@@ -17,9 +17,9 @@
 
 namespace {
 
+using Korvane::Pallox::Core::Base::Text;
+using Korvane::Pallox::Core::Base::TextView;
 using Korvane::Pallox::Core::Host::OriginPolicy;
-using Korvane::Pallox::Core::Protocol::Text;
-using Korvane::Pallox::Core::Protocol::TextView;
 namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
 
 Text Lower(TextView text) {
@@ -155,8 +155,8 @@ std::optional<Text> CanonicalOrigin(TextView text) {
 Text TextOf(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     try {
-        return Korvane::Pallox::Core::Protocol::Utf16FromUtf8(bytes);
-    } catch (const Korvane::Pallox::Core::Protocol::InvalidUtf8Exception&) {
+        return Korvane::Pallox::Core::Base::Utf16FromUtf8(bytes);
+    } catch (const Korvane::Pallox::Core::Base::InvalidUtf8Exception&) {
         return {bytes.begin(), bytes.end()};
     }
 }

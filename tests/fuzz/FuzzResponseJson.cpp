@@ -1,4 +1,4 @@
-#include "core/protocol/LossyUtf8.h"
+#include "core/base/LossyUtf8.h"
 #include "remote/JsonNodeParser.h"
 #include "remote/JsonNodeWriter.h"
 #include "remote/ResponseNode.h"
@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : text) {
         Fuzz::Check(c >= 0x20 && c <= 0x7E, "a node's compact text is printable ASCII");
     }
-    const auto again = ParseJsonNode(Korvane::Pallox::Core::Protocol::DecodeUtf8Lossy(text));
+    const auto again = ParseJsonNode(Korvane::Pallox::Core::Base::DecodeUtf8Lossy(text));
     Fuzz::Check(again && *again == *node, "a node's compact text parses back to the same tree");
     // The body as JSON alone (a body that is not JSON becomes a text node above).
-    const auto json = ParseJsonNode(Korvane::Pallox::Core::Protocol::DecodeUtf8Lossy(body));
+    const auto json = ParseJsonNode(Korvane::Pallox::Core::Base::DecodeUtf8Lossy(body));
     const Json reference = Json::parse(body, nullptr, false);
     if (json && !reference.is_discarded()) {
         Fuzz::Check(Json::parse(ToCompactJson(*json), nullptr, false) == reference,

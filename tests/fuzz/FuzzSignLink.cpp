@@ -4,8 +4,8 @@
 // percent-encoded as a query value, decodes back to itself among other pairs of the query. The reference
 // of the query's two sides: an escaping written out here (EscapedByRule: UTF-8, every byte but the
 // unreserved ones as %XX), which the product's escaping must equal and its query reading must undo.
-#include "core/protocol/LossyUtf8.h"
-#include "core/protocol/Text.h"
+#include "core/base/LossyUtf8.h"
+#include "core/base/Text.h"
 #include "remote/HttpUri.h"
 #include "remote/LinkQuery.h"
 #include "remote/PercentEncoding.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using Korvane::Pallox::Core::Protocol::Text;
+using Korvane::Pallox::Core::Base::Text;
 using Korvane::Pallox::Remote::HttpUri;
 namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
 namespace Remote = Korvane::Pallox::Remote;
@@ -97,7 +97,7 @@ void CheckQuery(const Text& value, const Text& other, bool lowerCaseDigits) {
     const std::string query = "x=" + EscapedByRule(other, lowerCaseDigits) +
                               "&code=" + EscapedByRule(value, lowerCaseDigits) + "&y&" +
                               EscapedByRule(other, lowerCaseDigits) + "2=1";
-    const auto found = Remote::LinkQueryValue(Korvane::Pallox::Core::Protocol::Utf16FromUtf8(query), u"CODE");
+    const auto found = Remote::LinkQueryValue(Korvane::Pallox::Core::Base::Utf16FromUtf8(query), u"CODE");
     Fuzz::Check(found.has_value() && *found == value, "a value escaped by the rule decodes back to itself");
 }
 
@@ -105,9 +105,9 @@ void CheckQuery(const Text& value, const Text& other, bool lowerCaseDigits) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const Text first = Korvane::Pallox::Core::Protocol::DecodeUtf8Lossy(input.ConsumeRandomLengthString(512));
+    const Text first = Korvane::Pallox::Core::Base::DecodeUtf8Lossy(input.ConsumeRandomLengthString(512));
     const bool lowerCaseDigits = input.ConsumeBool();
-    const Text second = Korvane::Pallox::Core::Protocol::DecodeUtf8Lossy(input.ConsumeRemainingBytesAsString());
+    const Text second = Korvane::Pallox::Core::Base::DecodeUtf8Lossy(input.ConsumeRemainingBytesAsString());
     CheckUri(first);
     CheckUri(second);
     CheckQuery(first, second, lowerCaseDigits);

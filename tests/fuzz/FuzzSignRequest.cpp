@@ -2,7 +2,7 @@
 // validation gives exactly the request the rules give, or exactly the refusal of the first check that
 // fails. Hashes are held against a plain reading of base64 (Base64Model), document names against the
 // support's own tables of the unsafe and white space units (UnitSets.h), one code unit at a time.
-#include "core/protocol/PalloxException.h"
+#include "core/base/PalloxException.h"
 #include "core/signing/Base64Encoder.h"
 #include "core/signing/HashSigning.h"
 #include "tests/fuzz/support/Base64Model.h"
@@ -22,7 +22,7 @@
 namespace {
 
 using namespace Korvane::Pallox::Core;
-using Protocol::Text;
+using Base::Text;
 namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
 
 Text Repeated(std::size_t count, char16_t unit) {
@@ -199,7 +199,7 @@ Outcome ExpectedOutcome(const Protocol::SignArguments& arguments) {
 Outcome ActualOutcome(const Protocol::SignArguments& arguments) {
     try {
         return Signing::HashSigning::ValidateSignRequest(arguments);
-    } catch (const Protocol::PalloxException& refusal) {
+    } catch (const Base::PalloxException& refusal) {
         Fuzz::Check(refusal.Code() == "ERR_INVALID_ARGUMENT", "every refusal of validation is ERR_INVALID_ARGUMENT");
         return refusal.Message();
     }

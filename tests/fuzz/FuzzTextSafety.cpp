@@ -1,8 +1,8 @@
 // Any UTF-16 text: Sanitize keeps its length, replaces exactly the unsafe units by U+FFFD and copies the
 // others, leaving nothing unsafe; the text holds an unsafe unit exactly when Sanitize changes it. The
 // reference for "unsafe" is the fuzz support's own table of ranges (UnitSets.h).
-#include "core/protocol/Text.h"
-#include "core/protocol/TextSafety.h"
+#include "core/base/Text.h"
+#include "core/base/TextSafety.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/FuzzText.h"
 #include "tests/fuzz/support/UnitSets.h"
@@ -13,10 +13,10 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using Korvane::Pallox::Core::Protocol::TextSafety;
+    using Korvane::Pallox::Core::Base::TextSafety;
     namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
     FuzzedDataProvider input(data, size);
-    const Korvane::Pallox::Core::Protocol::Text text = Fuzz::ConsumeText(input, 4096);
+    const Korvane::Pallox::Core::Base::Text text = Fuzz::ConsumeText(input, 4096);
 
     const auto sanitized = TextSafety::Sanitize(text);
     Fuzz::Check(sanitized.size() == text.size(), "Sanitize keeps the length");

@@ -1,3 +1,4 @@
+#include "core/base/PalloxException.h"
 #include "core/certificates/DerReader.h"
 #include "core/certificates/DerWriter.h"
 #include "core/certificates/Pkcs12Contents.h"
@@ -7,7 +8,6 @@
 #include "core/certificates/Pkcs12Structure.h"
 #include "core/certificates/testing/OpenSslPkcs12Platform.h"
 #include "core/certificates/testing/TestPkcs12Crypto.h"
-#include "core/protocol/PalloxException.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <algorithm>
@@ -20,8 +20,8 @@
 #include <vector>
 
 using namespace Korvane::Pallox::Core::Certificates;
-using Korvane::Pallox::Core::Protocol::PalloxException;
-using Korvane::Pallox::Core::Protocol::SecretText;
+using Korvane::Pallox::Core::Base::PalloxException;
+using Korvane::Pallox::Core::Base::SecretText;
 using Testing::OpenSslMacVerifies;
 
 namespace {

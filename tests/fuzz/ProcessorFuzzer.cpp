@@ -11,12 +11,12 @@
 // Input: [n][n script bytes][2-byte little-endian length m][m bytes of the certificate file][payloads,
 // each ended by 0xFF]. In a payload "@0" to "@9" stand for the certificate ids answered so far.
 #include "BuildConfig.h"
+#include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/testing/FakeCertificate.h"
 #include "core/certificates/testing/OpenSslPkcs12Platform.h"
 #include "core/certificates/testing/TestCertificates.h"
 #include "core/host/PalloxCommandProcessor.h"
 #include "core/prompts/PromptUnavailableException.h"
-#include "core/prompts/testing/ManualTimeProvider.h"
 #include "tests/fuzz/support/Base64Model.h"
 #include "tests/support/ExpectedStatus.h"
 
@@ -57,51 +57,50 @@ constexpr std::uint8_t PayloadEnd = 0xFF;
 // The user's answers, one script byte per question; an exhausted script answers with zeros.
 class ScriptedAnswers final : public Prompts::IUserPrompts {
 public:
-    ScriptedAnswers(std::span<const std::uint8_t> script, Protocol::Text file)
-        : script_(script), file_(std::move(file)) {}
+    ScriptedAnswers(std::span<const std::uint8_t> script, Base::Text file) : script_(script), file_(std::move(file)) {}
 
-    Prompts::Completion<bool> ConfirmSignAsync(const Prompts::SignConfirmationRequest& /*request*/,
-                                               std::stop_token /*token*/) override {
+    Base::Completion<bool> ConfirmSignAsync(const Prompts::SignConfirmationRequest& /*request*/,
+                                            std::stop_token /*token*/) override {
         switch (Next() % 4) {
         case 0:
             ++yesGiven_;
-            return Prompts::Completion<bool>::FromResult(true);
+            return Base::Completion<bool>::FromResult(true);
         case 1:
-            return Prompts::Completion<bool>::FromResult(false);
+            return Base::Completion<bool>::FromResult(false);
         case 2:
             return Unavailable<bool>();
         default:
             return Broken<bool>();
         }
     }
-    Prompts::Completion<std::optional<Protocol::Text>>
-    ChooseCertificateFileAsync(const std::optional<Protocol::Text>& /*language*/, std::stop_token /*token*/) override {
-        using Answer = Prompts::Completion<std::optional<Protocol::Text>>;
+    Base::Completion<std::optional<Base::Text>>
+    ChooseCertificateFileAsync(const std::optional<Base::Text>& /*language*/, std::stop_token /*token*/) override {
+        using Answer = Base::Completion<std::optional<Base::Text>>;
         switch (Next() % 5) {
         case 0:
             return Answer::FromResult(std::nullopt);
         case 1:
-            return Answer::FromResult(Protocol::Text());
+            return Answer::FromResult(Base::Text());
         case 2:
             return Answer::FromResult(u"/nonexistent/korvane.p12");
         case 3:
-            return Unavailable<std::optional<Protocol::Text>>();
+            return Unavailable<std::optional<Base::Text>>();
         default:
             return Answer::FromResult(file_);
         }
     }
-    Prompts::Completion<std::optional<Protocol::SecretText>>
-    RequestPasswordAsync(const Prompts::PasswordRequest& /*request*/, std::stop_token /*token*/) override {
-        using Answer = Prompts::Completion<std::optional<Protocol::SecretText>>;
+    Base::Completion<std::optional<Base::SecretText>> RequestPasswordAsync(const Prompts::PasswordRequest& /*request*/,
+                                                                           std::stop_token /*token*/) override {
+        using Answer = Base::Completion<std::optional<Base::SecretText>>;
         switch (Next() % 4) {
         case 0:
             return Answer::FromResult(std::nullopt);
         case 1:
-            return Answer::FromResult(Protocol::SecretText());
+            return Answer::FromResult(Base::SecretText());
         case 2:
-            return Answer::FromResult(Protocol::SecretText(std::u16string_view(u"Korvane-Test-1")));
+            return Answer::FromResult(Base::SecretText(std::u16string_view(u"Korvane-Test-1")));
         default:
-            return Broken<std::optional<Protocol::SecretText>>();
+            return Broken<std::optional<Base::SecretText>>();
         }
     }
 
@@ -113,19 +112,19 @@ private:
         const std::scoped_lock lock(mutex_);
         return next_ < script_.size() ? script_[next_++] : 0;
     }
-    template <typename T> static Prompts::Completion<T> Unavailable() {
-        return Prompts::Completion<T>::FromException(
+    template <typename T> static Base::Completion<T> Unavailable() {
+        return Base::Completion<T>::FromException(
             std::make_exception_ptr(Prompts::PromptUnavailableException("The dialog thread could not start.")));
     }
-    template <typename T> static Prompts::Completion<T> Broken() {
-        return Prompts::Completion<T>::FromException(std::make_exception_ptr(std::runtime_error("dialog failed")));
+    template <typename T> static Base::Completion<T> Broken() {
+        return Base::Completion<T>::FromException(std::make_exception_ptr(std::runtime_error("dialog failed")));
     }
 
     std::mutex mutex_;
     std::atomic<int> yesGiven_ = 0;
     std::span<const std::uint8_t> script_;
     std::size_t next_ = 0;
-    Protocol::Text file_;
+    Base::Text file_;
 };
 
 std::unique_ptr<Certificates::ICertificate> Fake(std::uint8_t number, std::optional<FakeKeyBehaviour> key,
@@ -133,7 +132,7 @@ std::unique_ptr<Certificates::ICertificate> Fake(std::uint8_t number, std::optio
     const auto now = std::chrono::system_clock::now();
     const auto year = std::chrono::hours(24 * 365);
     FakeCertificateData data{std::vector<std::uint8_t>(16U + number, number),
-                             u"Fuzz \u202E" + Protocol::Text(1, static_cast<char16_t>(u'A' + number)),
+                             u"Fuzz \u202E" + Base::Text(1, static_cast<char16_t>(u'A' + number)),
                              u"Fuzz CA",
                              {now - year, expired ? now - year / 2 : now + year},
                              usage,
@@ -198,7 +197,7 @@ std::optional<std::vector<std::uint8_t>> Base64Bytes(const Json& value) {
     if (!value.is_string()) {
         return std::nullopt;
     }
-    auto reading = Korvane::Pallox::Tests::Fuzz::ReadBase64(Protocol::Utf16FromUtf8(value.get<std::string>()));
+    auto reading = Korvane::Pallox::Tests::Fuzz::ReadBase64(Base::Utf16FromUtf8(value.get<std::string>()));
     if (!reading) {
         return std::nullopt;
     }
@@ -240,7 +239,7 @@ const Json* Member(const Json& object, const char* name) {
 }
 
 const std::string& ProductionOrigin() {
-    static const std::string origin = Protocol::Utf8FromUtf16(Korvane::Pallox::BuildConfig::ProductionOrigin);
+    static const std::string origin = Base::Utf8FromUtf16(Korvane::Pallox::BuildConfig::ProductionOrigin);
     return origin;
 }
 
@@ -384,7 +383,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
     Host::PalloxOptions options(std::chrono::seconds(120),
-                                std::make_shared<Prompts::ManualTimeProvider>(std::chrono::system_clock::now()));
+                                std::make_shared<Base::ManualTimeProvider>(std::chrono::system_clock::now()));
     options.Log = [](const std::string& /*line*/) {
     };
     const auto answers = std::make_shared<ScriptedAnswers>(script, CertificateFilePath().u16string());

@@ -1,9 +1,9 @@
 // Starts many short-lived detached threads and counts those whose function never ran. Not a test: the
 // plain way loses threads or crashes under load with this toolchain, which is what it is here to show.
 //   detached_thread_probe <plain|gated> [rounds] [threads per round] [starting threads]
-// plain: std::thread(...).detach(); gated: Core::Protocol::DetachedThread::Start.
+// plain: std::thread(...).detach(); gated: Core::Base::DetachedThread::Start.
 // Prints one summary line; exits 0 when nothing was lost, 1 when threads were lost, 3 on a crash.
-#include "core/protocol/DetachedThread.h"
+#include "core/base/DetachedThread.h"
 
 #include <windows.h>
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-using Korvane::Pallox::Core::Protocol::DetachedThread;
+using Korvane::Pallox::Core::Base::DetachedThread;
 
 constexpr auto StragglerBound = std::chrono::seconds(10);
 

@@ -1,9 +1,9 @@
 #include "tests/signapi/SignApiDouble.h"
 
-#include "core/protocol/LossyUtf8.h"
+#include "core/base/LossyUtf8.h"
 #include "core/signing/Base64Decoder.h"
-#include "platform/windows/http/WinHttpHandles.h"
 #include "remote/JsonNodeParser.h"
+#include "remote/windows/WinHttpHandles.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -12,7 +12,7 @@ namespace Korvane::Pallox::Tests {
 
 namespace {
 
-using Platform::Windows::Http::UniqueInternetHandle;
+using Remote::UniqueInternetHandle;
 
 std::uint16_t PortFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -23,12 +23,12 @@ std::uint16_t PortFromEnvironment(const char* name) {
 }
 
 std::string Utf8(const Remote::JsonNode* node) {
-    return node == nullptr ? std::string() : Core::Protocol::Utf8FromUtf16(node->StringValue());
+    return node == nullptr ? std::string() : Core::Base::Utf8FromUtf16(node->StringValue());
 }
 
 std::string Base64Decoded(const std::string& base64) {
     std::vector<std::uint8_t> bytes(base64.size());
-    const auto written = Core::Signing::DecodeBase64(Core::Protocol::Text(base64.begin(), base64.end()), bytes);
+    const auto written = Core::Signing::DecodeBase64(Core::Base::Text(base64.begin(), base64.end()), bytes);
     if (!written) {
         throw std::runtime_error("the test server recorded a body that is not base64");
     }
@@ -83,7 +83,7 @@ std::optional<Remote::BaseAddress> SignApiDouble::HostNameAddress() const {
         return std::nullopt;
     }
     const std::string host(name);
-    return Remote::BaseAddress{true, Core::Protocol::Text(host.begin(), host.end()),
+    return Remote::BaseAddress{true, Core::Base::Text(host.begin(), host.end()),
                                PortFromEnvironment("KORVANE_SIGNAPI_HOST_NAME_PORT"), u"/"};
 }
 
@@ -108,7 +108,7 @@ void SignApiDouble::SetEncoding(const std::string& encoding) const {
 }
 
 std::vector<RecordedRequest> SignApiDouble::Requests() const {
-    const auto list = Remote::ParseJsonNode(Core::Protocol::DecodeUtf8Lossy(Control(L"GET", L"/control/requests", "")));
+    const auto list = Remote::ParseJsonNode(Core::Base::DecodeUtf8Lossy(Control(L"GET", L"/control/requests", "")));
     if (!list || !list->IsArray()) {
         throw std::runtime_error("the test server's record is not a JSON list");
     }
@@ -156,7 +156,7 @@ std::string SignApiDouble::Control(const std::wstring& method, const std::wstrin
 }
 
 std::string OriginOf(const Remote::BaseAddress& address) {
-    return (address.Secure ? "https://" : "http://") + Core::Protocol::Utf8FromUtf16(address.Host) + ":" +
+    return (address.Secure ? "https://" : "http://") + Core::Base::Utf8FromUtf16(address.Host) + ":" +
            std::to_string(address.Port);
 }
 

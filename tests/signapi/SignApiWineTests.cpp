@@ -1,17 +1,17 @@
 // The signing API client over WinHTTP against the test server on the loopback interface.
+#include "core/base/ArgumentErrors.h"
+#include "core/base/SystemTimeProvider.h"
+#include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/CryptographicException.h"
-#include "core/prompts/SystemTimeProvider.h"
-#include "core/prompts/testing/ManualTimeProvider.h"
-#include "core/protocol/ArgumentErrors.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "core/signing/Base64Encoder.h"
-#include "platform/windows/http/WinHttpTransport.h"
 #include "remote/HttpRequestException.h"
 #include "remote/JsonNodeParser.h"
 #include "remote/JsonNodeWriter.h"
 #include "remote/SignApi.h"
 #include "remote/SignApiException.h"
 #include "remote/testing/ScopedEnvironment.h"
+#include "remote/windows/WinHttpTransport.h"
 #include "tests/signapi/SignApiDouble.h"
 #include "tests/support/FixtureFiles.h"
 
@@ -26,7 +26,7 @@
 namespace Korvane::Pallox::Tests {
 namespace {
 
-using Core::Protocol::Text;
+using Core::Base::Text;
 using Remote::HttpMethod;
 using Remote::HttpRequestException;
 using Remote::JsonNode;
@@ -43,7 +43,7 @@ Text TextOf(const std::string& ascii) {
 }
 
 JsonNode Json(const std::string& text) {
-    return Remote::ParseJsonNode(Core::Protocol::Utf16FromUtf8(text)).value();
+    return Remote::ParseJsonNode(Core::Base::Utf16FromUtf8(text)).value();
 }
 
 std::string Compact(const std::optional<JsonNode>& node) {
@@ -57,7 +57,7 @@ public:
     Create(const Remote::HttpTransportSettings& settings) const override {
         Remote::HttpTransportSettings shortened = settings;
         shortened.RequestTimeout = 2s;
-        return std::make_unique<Platform::Windows::Http::WinHttpTransport>(shortened);
+        return std::make_unique<Remote::WinHttpTransport>(shortened);
     }
 };
 
@@ -70,7 +70,7 @@ protected:
     std::unique_ptr<SignApi> Client(const std::optional<Text>& caFile, const Remote::BaseAddress& address,
                                     const Remote::IHttpTransportFactory& transports) const {
         return std::make_unique<SignApi>(address, SignCode, caFile, transports,
-                                         Core::Prompts::SystemTimeProvider::Shared());
+                                         Core::Base::SystemTimeProvider::Shared());
     }
     std::unique_ptr<SignApi> TrustingClient() const { return Client(RootFile(), server_.Address(), winHttp_); }
 
@@ -88,7 +88,7 @@ protected:
     }
 
     SignApiDouble server_;
-    Platform::Windows::Http::WinHttpTransportFactory winHttp_;
+    Remote::WinHttpTransportFactory winHttp_;
     ScopedEnvironmentVariable noExtraRoots_{"SSL_CERT_FILE", std::nullopt};
 };
 
@@ -114,7 +114,7 @@ TEST_F(SignApiWineTest, RequestsCarryTheDefaultHeadersInOrderAndTheUserAgent) {
     EXPECT_EQ(*request.Header("X-TimeZone-OffSet"), "0");
     EXPECT_EQ(*request.Header("X-TimeZone"), "UTC");
     EXPECT_EQ(*request.Header("User-Agent"),
-              "korvane-pallox/" + Core::Protocol::Utf8FromUtf16(Core::Protocol::PalloxProtocol::Version()) + " (cli)");
+              "korvane-pallox/" + Core::Base::Utf8FromUtf16(Core::Protocol::PalloxProtocol::Version()) + " (cli)");
     EXPECT_EQ(*request.Header("Accept-Encoding"), "gzip, deflate, br");
     EXPECT_EQ(*request.Header("x-signingJobId"), "6f1c0b9e-0000-4000-8000-000000000001");
     EXPECT_EQ(std::count_if(request.Headers.begin(), request.Headers.end(),
@@ -539,7 +539,7 @@ TEST_F(SignApiWineTest, ACaFileWhoseCertificateDoesNotDecodeFailsTheConstructor)
     plain.Secure = false;
     EXPECT_THROW((void)Client(TextOf(path), plain, winHttp_), Core::Certificates::CryptographicException);
     EXPECT_THROW((void)Client(TextOf(FixturePath("missing.pem")), server_.Address(), winHttp_),
-                 Core::Protocol::IOException);
+                 Core::Base::IOException);
     EXPECT_TRUE(server_.Requests().empty());
 }
 
@@ -563,7 +563,7 @@ TEST_F(SignApiWineTest, AStopEndsAPendingRequest) {
         return api->CallAsync(HttpMethod::Get, u"/api/Sign/document", {}, std::nullopt, {}, stop.get_token());
     });
     stop.request_stop();
-    EXPECT_THROW((void)call.get(), Core::Protocol::OperationCanceledException);
+    EXPECT_THROW((void)call.get(), Core::Base::OperationCanceledException);
 }
 
 } // namespace

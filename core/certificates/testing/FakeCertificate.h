@@ -23,13 +23,13 @@ enum class FakeKeyBehaviour {
 // signatures on.
 struct FakeCertificateData {
     std::vector<std::uint8_t> Der;
-    Protocol::Text Subject;
-    Protocol::Text Issuer;
+    Base::Text Subject;
+    Base::Text Issuer;
     CertificateValidity Validity;
     std::optional<std::uint8_t> KeyUsage;
     bool Rsa = true;
     std::optional<FakeKeyBehaviour> Key;
-    Protocol::Text Email;
+    Base::Text Email;
 };
 
 class FakeCertificate final : public ICertificate {
@@ -39,11 +39,11 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> RawData() const noexcept override { return data_.Der; }
     [[nodiscard]] std::array<std::uint8_t, 32> Sha256Thumbprint() const override;
     [[nodiscard]] std::array<std::uint8_t, 20> Sha1Thumbprint() const override;
-    [[nodiscard]] Protocol::Text SubjectEmailName() const override { return data_.Email; }
-    [[nodiscard]] Protocol::Text SimpleName(CertificateName name) const override {
+    [[nodiscard]] Base::Text SubjectEmailName() const override { return data_.Email; }
+    [[nodiscard]] Base::Text SimpleName(CertificateName name) const override {
         return name == CertificateName::Subject ? data_.Subject : data_.Issuer;
     }
-    [[nodiscard]] Protocol::Text DistinguishedName(CertificateName name) const override {
+    [[nodiscard]] Base::Text DistinguishedName(CertificateName name) const override {
         return u"CN=" + SimpleName(name);
     }
     [[nodiscard]] CertificateValidity Validity() const override { return data_.Validity; }

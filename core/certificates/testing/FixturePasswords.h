@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/SecretText.h"
+#include "core/base/SecretText.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <string_view>
@@ -10,10 +10,10 @@ namespace Korvane::Pallox::Core::Certificates::Testing {
 // The passwords a PKCS#12 test hands the loader: the fixtures' own, another one, the empty one and none.
 enum class Password { Right, Wrong, Empty, Absent };
 
-inline const Protocol::SecretText* PasswordFor(Password kind) {
-    static const Protocol::SecretText right{std::u16string_view(Tests::FixturePassword)};
-    static const Protocol::SecretText wrong{std::u16string_view(u"Korvane-Test-2")};
-    static const Protocol::SecretText empty;
+inline const Base::SecretText* PasswordFor(Password kind) {
+    static const Base::SecretText right{std::u16string_view(Tests::FixturePassword)};
+    static const Base::SecretText wrong{std::u16string_view(u"Korvane-Test-2")};
+    static const Base::SecretText empty;
     switch (kind) {
     case Password::Right:
         return &right;

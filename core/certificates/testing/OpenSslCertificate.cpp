@@ -20,7 +20,7 @@ X509_NAME* NameOf(X509* certificate, CertificateName name) {
     return name == CertificateName::Issuer ? X509_get_issuer_name(certificate) : X509_get_subject_name(certificate);
 }
 
-Protocol::Text EntryText(const X509_NAME_ENTRY* entry) {
+Base::Text EntryText(const X509_NAME_ENTRY* entry) {
     unsigned char* utf8 = nullptr;
     const int length = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(entry));
     if (length < 0) {
@@ -28,7 +28,7 @@ Protocol::Text EntryText(const X509_NAME_ENTRY* entry) {
     }
     std::string text(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(length));
     OPENSSL_free(utf8);
-    return Protocol::Utf16FromUtf8(text);
+    return Base::Utf16FromUtf8(text);
 }
 
 // The attribute names the platform writes in a distinguished name.
@@ -55,13 +55,13 @@ std::string AttributeName(int nid) {
 
 // As the platform quotes a value: when it has a character that would end or split it, or blanks at
 // either end.
-Protocol::Text Quoted(const Protocol::Text& value) {
-    const bool needsQuotes = value.find_first_of(u",+=\"\n<>#;") != Protocol::Text::npos ||
+Base::Text Quoted(const Base::Text& value) {
+    const bool needsQuotes = value.find_first_of(u",+=\"\n<>#;") != Base::Text::npos ||
                              (!value.empty() && (value.front() == u' ' || value.back() == u' '));
     if (!needsQuotes) {
         return value;
     }
-    Protocol::Text quoted = u"\"";
+    Base::Text quoted = u"\"";
     for (const char16_t unit : value) {
         quoted += unit;
         if (unit == u'"') {
@@ -123,16 +123,15 @@ std::array<std::uint8_t, 20> OpenSslCertificate::Sha1Thumbprint() const {
     return digest;
 }
 
-Protocol::Text OpenSslCertificate::SubjectEmailName() const {
+Base::Text OpenSslCertificate::SubjectEmailName() const {
     auto* alternativeNames =
         static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate_.get(), NID_subject_alt_name, nullptr, nullptr));
-    Protocol::Text email;
+    Base::Text email;
     for (int index = 0; alternativeNames != nullptr && index < sk_GENERAL_NAME_num(alternativeNames); ++index) {
         const GENERAL_NAME* name = sk_GENERAL_NAME_value(alternativeNames, index);
         if (name->type == GEN_EMAIL) {
             const auto* bytes = ASN1_STRING_get0_data(name->d.rfc822Name);
-            email =
-                Protocol::Utf16FromUtf8(std::string(reinterpret_cast<const char*>(bytes),
+            email = Base::Utf16FromUtf8(std::string(reinterpret_cast<const char*>(bytes),
                                                     static_cast<std::size_t>(ASN1_STRING_length(name->d.rfc822Name))));
             break;
         }
@@ -143,10 +142,10 @@ Protocol::Text OpenSslCertificate::SubjectEmailName() const {
     }
     const X509_NAME* subject = X509_get_subject_name(certificate_.get());
     const int index = X509_NAME_get_index_by_NID(subject, NID_pkcs9_emailAddress, -1);
-    return index >= 0 ? EntryText(X509_NAME_get_entry(subject, index)) : Protocol::Text{};
+    return index >= 0 ? EntryText(X509_NAME_get_entry(subject, index)) : Base::Text{};
 }
 
-Protocol::Text OpenSslCertificate::SimpleName(CertificateName name) const {
+Base::Text OpenSslCertificate::SimpleName(CertificateName name) const {
     const X509_NAME* names = NameOf(certificate_.get(), name);
     for (const int nid : {NID_commonName, NID_organizationalUnitName, NID_organizationName, NID_pkcs9_emailAddress}) {
         const int index = X509_NAME_get_index_by_NID(names, nid, -1);
@@ -157,15 +156,15 @@ Protocol::Text OpenSslCertificate::SimpleName(CertificateName name) const {
     return {};
 }
 
-Protocol::Text OpenSslCertificate::DistinguishedName(CertificateName name) const {
+Base::Text OpenSslCertificate::DistinguishedName(CertificateName name) const {
     const X509_NAME* names = NameOf(certificate_.get(), name);
-    Protocol::Text text;
+    Base::Text text;
     for (int index = X509_NAME_entry_count(names) - 1; index >= 0; --index) {
         const X509_NAME_ENTRY* entry = X509_NAME_get_entry(names, index);
         if (!text.empty()) {
             text += u", ";
         }
-        text += Protocol::Utf16FromUtf8(AttributeName(OBJ_obj2nid(X509_NAME_ENTRY_get_object(entry))) + "=");
+        text += Base::Utf16FromUtf8(AttributeName(OBJ_obj2nid(X509_NAME_ENTRY_get_object(entry))) + "=");
         text += Quoted(EntryText(entry));
     }
     return text;

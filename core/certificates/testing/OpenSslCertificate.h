@@ -31,9 +31,9 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> RawData() const noexcept override { return der_; }
     [[nodiscard]] std::array<std::uint8_t, 32> Sha256Thumbprint() const override;
     [[nodiscard]] std::array<std::uint8_t, 20> Sha1Thumbprint() const override;
-    [[nodiscard]] Protocol::Text SubjectEmailName() const override;
-    [[nodiscard]] Protocol::Text SimpleName(CertificateName name) const override;
-    [[nodiscard]] Protocol::Text DistinguishedName(CertificateName name) const override;
+    [[nodiscard]] Base::Text SubjectEmailName() const override;
+    [[nodiscard]] Base::Text SimpleName(CertificateName name) const override;
+    [[nodiscard]] Base::Text DistinguishedName(CertificateName name) const override;
     [[nodiscard]] CertificateValidity Validity() const override;
     [[nodiscard]] std::optional<std::uint8_t> KeyUsageBits() const override;
     [[nodiscard]] bool HasAssociatedPrivateKey() const override { return key_ != nullptr; }

@@ -56,9 +56,8 @@ void ReadBags(const STACK_OF(PKCS12_SAFEBAG) * bags, const char* password, int p
 // The absent password is no characters at all, the empty one a text of length zero: OpenSSL keeps them
 // apart by a null pointer.
 struct OpenSslPassword {
-    explicit OpenSslPassword(const Protocol::SecretText* password)
-        : Text(password == nullptr ? std::string()
-                                   : Protocol::Utf8FromUtf16({password->Units().data(), password->Size()})),
+    explicit OpenSslPassword(const Base::SecretText* password)
+        : Text(password == nullptr ? std::string() : Base::Utf8FromUtf16({password->Units().data(), password->Size()})),
           Pass(password == nullptr ? nullptr : Text.c_str()), Length(static_cast<int>(Text.size())) {}
 
     std::string Text;
@@ -71,7 +70,7 @@ Pkcs12Ptr ParseFile(std::span<const std::uint8_t> data) {
     return Pkcs12Ptr(d2i_PKCS12(nullptr, &next, static_cast<long>(data.size())));
 }
 
-FileContents ReadFile(std::span<const std::uint8_t> data, const Protocol::SecretText* password) {
+FileContents ReadFile(std::span<const std::uint8_t> data, const Base::SecretText* password) {
     const OpenSslPassword openSslPassword(password);
     const char* pass = openSslPassword.Pass;
     const int passLength = openSslPassword.Length;
@@ -100,7 +99,7 @@ FileContents ReadFile(std::span<const std::uint8_t> data, const Protocol::Secret
 
 } // namespace
 
-std::optional<bool> OpenSslMacVerifies(std::span<const std::uint8_t> data, const Protocol::SecretText* password) {
+std::optional<bool> OpenSslMacVerifies(std::span<const std::uint8_t> data, const Base::SecretText* password) {
     const Pkcs12Ptr file = ParseFile(data);
     std::optional<bool> verdict;
     if (file && PKCS12_mac_present(file.get()) == 1) {
@@ -111,8 +110,8 @@ std::optional<bool> OpenSslMacVerifies(std::span<const std::uint8_t> data, const
     return verdict;
 }
 
-std::vector<std::unique_ptr<ICertificate>>
-OpenSslPkcs12Platform::ImportPfx(std::span<const std::uint8_t> data, const Protocol::SecretText* password) const {
+std::vector<std::unique_ptr<ICertificate>> OpenSslPkcs12Platform::ImportPfx(std::span<const std::uint8_t> data,
+                                                                            const Base::SecretText* password) const {
     FileContents contents = ReadFile(data, password);
     std::vector<std::unique_ptr<ICertificate>> certificates;
     for (X509Ptr& certificate : contents.Certificates) {

@@ -12,8 +12,8 @@ namespace Korvane::Pallox::Core::Certificates::Testing {
 class OpenSslPkcs12Platform final : public IPkcs12Platform {
 public:
     [[nodiscard]] const IPkcs12Crypto& Crypto() const noexcept override { return crypto_; }
-    [[nodiscard]] std::vector<std::unique_ptr<ICertificate>>
-    ImportPfx(std::span<const std::uint8_t> data, const Protocol::SecretText* password) const override;
+    [[nodiscard]] std::vector<std::unique_ptr<ICertificate>> ImportPfx(std::span<const std::uint8_t> data,
+                                                                       const Base::SecretText* password) const override;
 
 private:
     OpenSslPkcs12Crypto crypto_;
@@ -22,6 +22,6 @@ private:
 // OpenSSL's own verdict on a file's password MAC: nullopt when OpenSSL cannot read the file or it has no
 // MAC, otherwise whether the MAC verifies with the password.
 [[nodiscard]] std::optional<bool> OpenSslMacVerifies(std::span<const std::uint8_t> data,
-                                                     const Protocol::SecretText* password);
+                                                     const Base::SecretText* password);
 
 } // namespace Korvane::Pallox::Core::Certificates::Testing

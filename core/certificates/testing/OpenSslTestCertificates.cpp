@@ -174,7 +174,7 @@ std::unique_ptr<SigningKeyPair> NewSigningKeyPair(const std::string& /*purpose*/
 }
 
 std::unique_ptr<SeededStore> SeedStore(std::span<const std::uint8_t> pfx, std::u16string_view password) {
-    const Protocol::SecretText secret(std::span<const char16_t>(password.data(), password.size()));
+    const Base::SecretText secret(std::span<const char16_t>(password.data(), password.size()));
     for (const auto& certificate : OpenSslPkcs12Platform().ImportPfx(pfx, &secret)) {
         const auto& read = dynamic_cast<const OpenSslCertificate&>(*certificate);
         if (read.HasAssociatedPrivateKey()) {

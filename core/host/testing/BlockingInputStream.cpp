@@ -1,6 +1,6 @@
 #include "core/host/testing/BlockingInputStream.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +24,7 @@ std::size_t BlockingInputStream::Read(std::span<std::uint8_t> buffer, std::stop_
         stopToken, [this] { return !bytes_.empty() || ended_; },
         [&](bool ready) {
             if (!ready) {
-                throw Protocol::OperationCanceledException();
+                throw Base::OperationCanceledException();
             }
             const std::size_t count = std::min(buffer.size(), bytes_.size());
             std::copy_n(bytes_.begin(), count, buffer.begin());

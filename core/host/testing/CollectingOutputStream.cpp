@@ -1,6 +1,6 @@
 #include "core/host/testing/CollectingOutputStream.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 
 namespace Korvane::Pallox::Core::Host::Testing {
 namespace {
@@ -16,7 +16,7 @@ std::size_t DeclaredLength(const std::vector<std::uint8_t>& bytes) {
 
 void CollectingOutputStream::Write(std::span<const std::uint8_t> bytes, std::stop_token /*stopToken*/) {
     if (frames_ >= failAfterFrames_) {
-        throw Protocol::IOException("The reader has gone.");
+        throw Base::IOException("The reader has gone.");
     }
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     while (pending_.size() >= HeaderLength && pending_.size() >= HeaderLength + DeclaredLength(pending_)) {

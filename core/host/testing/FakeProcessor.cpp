@@ -1,6 +1,6 @@
 #include "core/host/testing/FakeProcessor.h"
 
-#include "core/protocol/DetachedThread.h"
+#include "core/base/DetachedThread.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -21,8 +21,8 @@ void HeldRequest::Answer(const std::string& text) const {
     promise_.SetValue(Bytes(text));
 }
 
-Prompts::Completion<Payload> FakeProcessor::HandleAsync(std::shared_ptr<const Payload> payload,
-                                                        std::stop_token stopToken) {
+Base::Completion<Payload> FakeProcessor::HandleAsync(std::shared_ptr<const Payload> payload,
+                                                     std::stop_token stopToken) {
     const std::string text(payload->begin(), payload->end());
     const std::scoped_lock lock(mutex_);
     requests_.push_back(text);
@@ -30,7 +30,7 @@ Prompts::Completion<Payload> FakeProcessor::HandleAsync(std::shared_ptr<const Pa
     if (text == "throw-now") {
         throw std::runtime_error("scripted failure");
     }
-    Prompts::Promise<Payload> promise;
+    Base::Promise<Payload> promise;
     if (text == "throw") {
         promise.SetException(std::make_exception_ptr(std::runtime_error("scripted failure")));
     } else if (text == "hold") {
@@ -42,7 +42,7 @@ Prompts::Completion<Payload> FakeProcessor::HandleAsync(std::shared_ptr<const Pa
     } else if (text.starts_with("later:")) {
         // Never joined and holding only the promise: the last owner of the fake may be the host's
         // continuation that this very answer runs.
-        Protocol::DetachedThread::Start([promise, text] { promise.SetValue(Bytes("echo:" + text)); });
+        Base::DetachedThread::Start([promise, text] { promise.SetValue(Bytes("echo:" + text)); });
     } else {
         promise.SetValue(Bytes("echo:" + text));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/Completion.h"
 #include "core/host/ICommandProcessor.h"
-#include "core/prompts/Completion.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -18,14 +18,14 @@ namespace Korvane::Pallox::Core::Host::Testing {
 // that cannot be interrupted once it has begun.
 class HeldRequest {
 public:
-    HeldRequest(Prompts::Promise<Protocol::Payload> promise, std::stop_token stopToken)
+    HeldRequest(Base::Promise<Protocol::Payload> promise, std::stop_token stopToken)
         : promise_(std::move(promise)), stopToken_(std::move(stopToken)) {}
 
     void Answer(const std::string& text) const;
     [[nodiscard]] bool WasCancelled() const { return stopToken_.stop_requested(); }
 
 private:
-    Prompts::Promise<Protocol::Payload> promise_;
+    Base::Promise<Protocol::Payload> promise_;
     std::stop_token stopToken_;
 };
 
@@ -39,8 +39,8 @@ private:
 //   anything else at once with "echo:" + the text.
 class FakeProcessor final : public ICommandProcessor {
 public:
-    [[nodiscard]] Prompts::Completion<Protocol::Payload> HandleAsync(std::shared_ptr<const Protocol::Payload> payload,
-                                                                     std::stop_token stopToken) override;
+    [[nodiscard]] Base::Completion<Protocol::Payload> HandleAsync(std::shared_ptr<const Protocol::Payload> payload,
+                                                                  std::stop_token stopToken) override;
     void Log(const std::string& line) override;
     void Dispose() override;
 

@@ -16,25 +16,25 @@
 namespace Korvane::Pallox::Core::Prompts::Testing {
 
 // One scripted answer of a prompt: the prompt's token comes in, the pending answer goes out.
-template <typename T> using PromptStep = std::function<Completion<T>(std::stop_token)>;
+template <typename T> using PromptStep = std::function<Base::Completion<T>(std::stop_token)>;
 
 template <typename T> PromptStep<T> Answer(T value) {
     auto shared = std::make_shared<T>(std::move(value));
     return [shared](std::stop_token) {
-        return Completion<T>::FromResult(std::move(*shared));
+        return Base::Completion<T>::FromResult(std::move(*shared));
     };
 }
 
 // A dialog nobody answers; it stays open until the prompt runner gives up on it.
 template <typename T> PromptStep<T> NeverAnswer() {
     return [](std::stop_token) {
-        return Promise<T>().GetCompletion();
+        return Base::Promise<T>().GetCompletion();
     };
 }
 
 template <typename T> PromptStep<T> Fail(std::exception_ptr failure) {
     return [failure](std::stop_token) {
-        return Completion<T>::FromException(failure);
+        return Base::Completion<T>::FromException(failure);
     };
 }
 
@@ -43,11 +43,11 @@ template <typename T> PromptStep<T> Unavailable() {
 }
 
 // The typed password, kept in the given memory (the heap by default).
-inline PromptStep<std::optional<Protocol::SecretText>>
+inline PromptStep<std::optional<Base::SecretText>>
 AnswerPassword(std::u16string_view typed, std::pmr::memory_resource* memory = std::pmr::new_delete_resource()) {
     const std::u16string units(typed);
     return [units, memory](std::stop_token) {
-        return Completion<std::optional<Protocol::SecretText>>::FromResult(Protocol::SecretText(units, memory));
+        return Base::Completion<std::optional<Base::SecretText>>::FromResult(Base::SecretText(units, memory));
     };
 }
 
@@ -67,15 +67,15 @@ public:
 // question without a step left fails the test's request with a logic error.
 class ScriptedPrompts final : public IUserPrompts {
 public:
-    Completion<bool> ConfirmSignAsync(const SignConfirmationRequest& request, std::stop_token token) override {
+    Base::Completion<bool> ConfirmSignAsync(const SignConfirmationRequest& request, std::stop_token token) override {
         return Next(confirmations_, ConfirmationsAsked, request)(std::move(token));
     }
-    Completion<std::optional<Protocol::Text>> ChooseCertificateFileAsync(const std::optional<Protocol::Text>& language,
-                                                                         std::stop_token token) override {
+    Base::Completion<std::optional<Base::Text>> ChooseCertificateFileAsync(const std::optional<Base::Text>& language,
+                                                                           std::stop_token token) override {
         return Next(files_, FileLanguages, language.value_or(u"(none)"))(std::move(token));
     }
-    Completion<std::optional<Protocol::SecretText>> RequestPasswordAsync(const PasswordRequest& request,
-                                                                         std::stop_token token) override {
+    Base::Completion<std::optional<Base::SecretText>> RequestPasswordAsync(const PasswordRequest& request,
+                                                                           std::stop_token token) override {
         return Next(passwords_, PasswordsAsked, request)(std::move(token));
     }
     std::shared_ptr<ISigningActivity> BeginSigningActivity(const SigningActivityRequest& request) override {
@@ -87,11 +87,11 @@ public:
     }
 
     void ScriptConfirmation(PromptStep<bool> step) { Script(confirmations_, std::move(step)); }
-    void ScriptFile(PromptStep<std::optional<Protocol::Text>> step) { Script(files_, std::move(step)); }
-    void ScriptPassword(PromptStep<std::optional<Protocol::SecretText>> step) { Script(passwords_, std::move(step)); }
+    void ScriptFile(PromptStep<std::optional<Base::Text>> step) { Script(files_, std::move(step)); }
+    void ScriptPassword(PromptStep<std::optional<Base::SecretText>> step) { Script(passwords_, std::move(step)); }
 
     std::vector<SignConfirmationRequest> ConfirmationsAsked;
-    std::vector<Protocol::Text> FileLanguages;
+    std::vector<Base::Text> FileLanguages;
     std::vector<PasswordRequest> PasswordsAsked;
     std::vector<SigningActivityRequest> ActivitiesBegun;
     std::vector<std::shared_ptr<RecordingActivity>> Activities;
@@ -118,8 +118,8 @@ private:
 
     std::mutex mutex_;
     std::deque<PromptStep<bool>> confirmations_;
-    std::deque<PromptStep<std::optional<Protocol::Text>>> files_;
-    std::deque<PromptStep<std::optional<Protocol::SecretText>>> passwords_;
+    std::deque<PromptStep<std::optional<Base::Text>>> files_;
+    std::deque<PromptStep<std::optional<Base::SecretText>>> passwords_;
 };
 
 } // namespace Korvane::Pallox::Core::Prompts::Testing

@@ -1,6 +1,6 @@
 #include "core/protocol/testing/GeneratedInputStream.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,7 +23,7 @@ GeneratedInputStream::GeneratedInputStream(std::vector<std::uint8_t> head, std::
 
 std::size_t GeneratedInputStream::Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) {
     if (stopToken.stop_requested()) {
-        throw OperationCanceledException();
+        throw Base::OperationCanceledException();
     }
     largestRequest_ = std::max(largestRequest_, buffer.size());
     std::size_t count = 0;

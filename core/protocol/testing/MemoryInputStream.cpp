@@ -1,6 +1,6 @@
 #include "core/protocol/testing/MemoryInputStream.h"
 
-#include "core/protocol/ArgumentErrors.h"
+#include "core/base/ArgumentErrors.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,12 +12,12 @@ MemoryInputStream::MemoryInputStream(std::vector<std::uint8_t> bytes, std::size_
 
 std::size_t MemoryInputStream::Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) {
     if (stopToken.stop_requested()) {
-        throw OperationCanceledException();
+        throw Base::OperationCanceledException();
     }
     lastBuffer_ = buffer.data();
     const std::size_t count = std::min({buffer.size(), chunkSize_, bytes_.size() - position_});
     if (count == 0 && failAtEnd_) {
-        throw IOException("The test input failed.");
+        throw Base::IOException("The test input failed.");
     }
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, buffer.begin());
     position_ += count;

@@ -1,7 +1,7 @@
 #include "platform/windows/crypto/BCryptPkcs12Crypto.h"
 
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <stdexcept>
 #include <vector>
@@ -18,20 +18,20 @@ using Core::Certificates::Pkcs12DigestAlgorithm;
 // An algorithm CNG does not open is one the platform does not provide, whatever the status says.
 struct UnavailableFailure {
     const char* Text;
-    [[noreturn]] void Raise(const PlatformFailure& /*failure*/) const { throw Pkcs12CryptoUnavailable(Text); }
+    [[noreturn]] void Raise(const Win32::PlatformFailure& /*failure*/) const { throw Pkcs12CryptoUnavailable(Text); }
 };
 
-UniqueBCryptAlgorithm OpenAlgorithm(const wchar_t* name, ULONG flags, const char* unavailable) {
-    UniqueBCryptAlgorithm algorithm;
-    ThrowIfNtFailed(BCryptOpenAlgorithmProvider(algorithm.put(), name, nullptr, flags), "BCryptOpenAlgorithmProvider",
-                    UnavailableFailure{unavailable});
+Win32::UniqueBCryptAlgorithm OpenAlgorithm(const wchar_t* name, ULONG flags, const char* unavailable) {
+    Win32::UniqueBCryptAlgorithm algorithm;
+    Win32::ThrowIfNtFailed(BCryptOpenAlgorithmProvider(algorithm.put(), name, nullptr, flags),
+                           "BCryptOpenAlgorithmProvider", UnavailableFailure{unavailable});
     return algorithm;
 }
 
 DWORD DwordProperty(BCRYPT_HANDLE handle, const wchar_t* property) {
     DWORD value = 0;
     ULONG written = 0;
-    ThrowIfNtFailed<StatusFailure>(
+    Win32::ThrowIfNtFailed<Win32::StatusFailure>(
         BCryptGetProperty(handle, property, reinterpret_cast<PUCHAR>(&value), sizeof(value), &written, 0),
         "BCryptGetProperty");
     return value;
@@ -49,24 +49,24 @@ public:
     [[nodiscard]] std::size_t BlockSize() const noexcept override { return blockSize_; }
 
     void Hash(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const override {
-        ThrowIfNtFailed<StatusFailure>(BCryptHash(hash_.get(), nullptr, 0, const_cast<PUCHAR>(input.data()),
-                                                  static_cast<ULONG>(input.size()), output.data(),
-                                                  static_cast<ULONG>(outputSize_)),
-                                       "BCryptHash");
+        Win32::ThrowIfNtFailed<Win32::StatusFailure>(
+            BCryptHash(hash_.get(), nullptr, 0, const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()),
+                       output.data(), static_cast<ULONG>(outputSize_)),
+            "BCryptHash");
     }
 
     void Hmac(std::span<const std::uint8_t> key, std::span<const std::uint8_t> input,
               std::span<std::uint8_t> output) const override {
-        ThrowIfNtFailed<StatusFailure>(BCryptHash(hmac_.get(), const_cast<PUCHAR>(key.data()),
-                                                  static_cast<ULONG>(key.size()), const_cast<PUCHAR>(input.data()),
-                                                  static_cast<ULONG>(input.size()), output.data(),
-                                                  static_cast<ULONG>(outputSize_)),
-                                       "BCryptHash (HMAC)");
+        Win32::ThrowIfNtFailed<Win32::StatusFailure>(
+            BCryptHash(hmac_.get(), const_cast<PUCHAR>(key.data()), static_cast<ULONG>(key.size()),
+                       const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()), output.data(),
+                       static_cast<ULONG>(outputSize_)),
+            "BCryptHash (HMAC)");
     }
 
 private:
-    UniqueBCryptAlgorithm hash_;
-    UniqueBCryptAlgorithm hmac_;
+    Win32::UniqueBCryptAlgorithm hash_;
+    Win32::UniqueBCryptAlgorithm hmac_;
     std::size_t outputSize_;
     std::size_t blockSize_;
 };
@@ -85,7 +85,7 @@ const wchar_t* DigestName(Pkcs12DigestAlgorithm algorithm) {
     return BCRYPT_SHA512_ALGORITHM;
 }
 
-UniqueBCryptAlgorithm OpenCipher(Pkcs12BlockCipher cipher) {
+Win32::UniqueBCryptAlgorithm OpenCipher(Pkcs12BlockCipher cipher) {
     switch (cipher) {
     case Pkcs12BlockCipher::Aes:
         return OpenAlgorithm(BCRYPT_AES_ALGORITHM, 0, "AES decryption is not available on this system.");
@@ -106,32 +106,33 @@ std::unique_ptr<IPkcs12Digest> BCryptPkcs12Crypto::OpenDigest(Pkcs12DigestAlgori
 
 void BCryptPkcs12Crypto::DecryptCbc(const Pkcs12CipherKey& key, std::span<const std::uint8_t> iv,
                                     std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const {
-    const UniqueBCryptAlgorithm algorithm = OpenCipher(key.Cipher);
-    ThrowIfNtFailed<StatusFailure>(
+    const Win32::UniqueBCryptAlgorithm algorithm = OpenCipher(key.Cipher);
+    Win32::ThrowIfNtFailed<Win32::StatusFailure>(
         BCryptSetProperty(algorithm.get(), BCRYPT_CHAINING_MODE,
                           reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CBC)),
                           sizeof(BCRYPT_CHAIN_MODE_CBC), 0),
         "BCryptSetProperty (chaining mode)");
     BCRYPT_KEY_HANDLE handle = nullptr;
-    ThrowIfNtFailed<StatusFailure>(BCryptGenerateSymmetricKey(algorithm.get(), &handle, nullptr, 0,
-                                                              const_cast<PUCHAR>(key.Key.data()),
-                                                              static_cast<ULONG>(key.Key.size()), 0),
-                                   "BCryptGenerateSymmetricKey");
-    const UniqueBCryptKey cipherKey(handle);
+    Win32::ThrowIfNtFailed<Win32::StatusFailure>(BCryptGenerateSymmetricKey(algorithm.get(), &handle, nullptr, 0,
+                                                                            const_cast<PUCHAR>(key.Key.data()),
+                                                                            static_cast<ULONG>(key.Key.size()), 0),
+                                                 "BCryptGenerateSymmetricKey");
+    const Win32::UniqueBCryptKey cipherKey(handle);
     if (key.Cipher == Pkcs12BlockCipher::Rc2) {
         DWORD bits = static_cast<DWORD>(key.Rc2EffectiveBits);
-        ThrowIfNtFailed<StatusFailure>(BCryptSetProperty(cipherKey.get(), BCRYPT_EFFECTIVE_KEY_LENGTH,
-                                                         reinterpret_cast<PUCHAR>(&bits), sizeof(bits), 0),
-                                       "BCryptSetProperty (RC2 effective key length)");
+        Win32::ThrowIfNtFailed<Win32::StatusFailure>(BCryptSetProperty(cipherKey.get(), BCRYPT_EFFECTIVE_KEY_LENGTH,
+                                                                       reinterpret_cast<PUCHAR>(&bits), sizeof(bits),
+                                                                       0),
+                                                     "BCryptSetProperty (RC2 effective key length)");
     }
     // CNG updates the IV it is given.
     std::vector<UCHAR> chainingIv(iv.begin(), iv.end());
     ULONG written = 0;
-    ThrowIfNtFailed<StatusFailure>(BCryptDecrypt(cipherKey.get(), const_cast<PUCHAR>(input.data()),
-                                                 static_cast<ULONG>(input.size()), nullptr, chainingIv.data(),
-                                                 static_cast<ULONG>(chainingIv.size()), output.data(),
-                                                 static_cast<ULONG>(output.size()), &written, 0),
-                                   "BCryptDecrypt");
+    Win32::ThrowIfNtFailed<Win32::StatusFailure>(
+        BCryptDecrypt(cipherKey.get(), const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()), nullptr,
+                      chainingIv.data(), static_cast<ULONG>(chainingIv.size()), output.data(),
+                      static_cast<ULONG>(output.size()), &written, 0),
+        "BCryptDecrypt");
     if (written != input.size()) {
         throw std::runtime_error("BCryptDecrypt returned a partial block");
     }

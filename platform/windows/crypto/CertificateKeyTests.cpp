@@ -1,7 +1,7 @@
+#include "core/base/PalloxException.h"
 #include "core/certificates/CryptographicException.h"
-#include "core/protocol/PalloxException.h"
 #include "core/signing/HashSigning.h"
-#include "platform/windows/SystemErrorMessage.h"
+#include "platform/win32/SystemErrorMessage.h"
 #include "platform/windows/crypto/CertificatePrivateKey.h"
 #include "platform/windows/crypto/CryptoApiRsaKey.h"
 #include "platform/windows/testing/SigningTestKeys.h"
@@ -14,11 +14,11 @@
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
+using Core::Base::PalloxException;
 using Core::Certificates::CryptographicException;
 using Core::Certificates::IPrivateKey;
 using Core::Certificates::KeyPromptWindow;
 using Core::Certificates::NoPromptWindow;
-using Core::Protocol::PalloxException;
 using Core::Signing::HashSigning;
 using Core::Signing::Sha256Hash;
 using Testing::TestContainer;
@@ -156,7 +156,7 @@ TEST(RsaPrivateKeyFactory, ThrowsWhenTheKeyCannotBeOpened) {
     } catch (const CryptographicException& e) {
         // The code itself is the platform's: a missing key set on Windows, a missing key property under Wine.
         EXPECT_LT(e.HResult(), 0);
-        EXPECT_EQ(e.Message(), SystemErrorMessage(e.HResult()));
+        EXPECT_EQ(e.Message(), Win32::SystemErrorMessage(e.HResult()));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/windows/crypto/CertificatePrivateKey.h"
 
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CngRsaKey.h"
 #include "platform/windows/crypto/CryptoApiRsaKey.h"
 
@@ -54,21 +54,21 @@ std::unique_ptr<Core::Certificates::IPrivateKey> OpenCertificatePrivateKey(PCCER
         flags |= CRYPT_ACQUIRE_WINDOW_HANDLE_FLAG;
         parameters = &promptWindow;
     }
-    ThrowLastErrorIf(CryptAcquireCertificatePrivateKey(context, flags, parameters, &handle, &keySpec, &callerFrees) ==
-                         FALSE,
-                     "CryptAcquireCertificatePrivateKey");
+    Win32::ThrowLastErrorIf(
+        CryptAcquireCertificatePrivateKey(context, flags, parameters, &handle, &keySpec, &callerFrees) == FALSE,
+        "CryptAcquireCertificatePrivateKey");
     if (keySpec == CERT_NCRYPT_KEY_SPEC) {
         if (callerFrees != FALSE) {
-            return std::make_unique<CngRsaKey>(UniqueNCryptHandle(handle));
+            return std::make_unique<CngRsaKey>(Win32::UniqueNCryptHandle(handle));
         }
         // The context caches the key and frees it with itself.
-        return std::make_unique<CngRsaKey>(handle, UniqueCertContext(CertDuplicateCertificateContext(context)));
+        return std::make_unique<CngRsaKey>(handle, Win32::UniqueCertContext(CertDuplicateCertificateContext(context)));
     }
     // A provider the context caches gets a reference of its own, so the key owns what it uses either way.
     if (callerFrees == FALSE) {
-        ThrowLastErrorIf(CryptContextAddRef(handle, nullptr, 0) == FALSE, "CryptContextAddRef");
+        Win32::ThrowLastErrorIf(CryptContextAddRef(handle, nullptr, 0) == FALSE, "CryptContextAddRef");
     }
-    return CryptoApiRsaKey::Open(UniqueCryptProvider(handle), keySpec, context->pCertInfo->SubjectPublicKeyInfo);
+    return CryptoApiRsaKey::Open(Win32::UniqueCryptProvider(handle), keySpec, context->pCertInfo->SubjectPublicKeyInfo);
 }
 
 } // namespace Korvane::Pallox::Platform::Windows

@@ -1,6 +1,6 @@
 #include "platform/windows/crypto/CngRsaKey.h"
 
-#include "platform/windows/PlatformErrors.h"
+#include "platform/win32/PlatformErrors.h"
 
 namespace Korvane::Pallox::Platform::Windows {
 
@@ -22,10 +22,11 @@ std::vector<std::uint8_t> CngRsaKey::SignHash(std::span<const std::uint8_t, 32> 
     BCRYPT_PKCS1_PADDING_INFO padding = Sha256Padding();
     const auto hashSize = static_cast<DWORD>(sha256Hash.size());
     DWORD size = 0;
-    ThrowIfFailed(NCryptSignHash(handle_, &padding, Input(sha256Hash), hashSize, nullptr, 0, &size, BCRYPT_PAD_PKCS1),
-                  "NCryptSignHash");
+    Win32::ThrowIfFailed(
+        NCryptSignHash(handle_, &padding, Input(sha256Hash), hashSize, nullptr, 0, &size, BCRYPT_PAD_PKCS1),
+        "NCryptSignHash");
     std::vector<std::uint8_t> signature(size);
-    ThrowIfFailed(
+    Win32::ThrowIfFailed(
         NCryptSignHash(handle_, &padding, Input(sha256Hash), hashSize, signature.data(), size, &size, BCRYPT_PAD_PKCS1),
         "NCryptSignHash");
     signature.resize(size);
@@ -41,7 +42,7 @@ bool CngRsaKey::VerifyHash(std::span<const std::uint8_t, 32> sha256Hash,
     if (status == NTE_BAD_SIGNATURE) {
         return false;
     }
-    ThrowIfFailed(status, "NCryptVerifySignature");
+    Win32::ThrowIfFailed(status, "NCryptVerifySignature");
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/certificates/IPrivateKey.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <cstdint>
 #include <span>
@@ -14,9 +14,9 @@ namespace Korvane::Pallox::Platform::Windows {
 // CryptographicException with the SECURITY_STATUS.
 class CngRsaKey final : public Core::Certificates::IPrivateKey {
 public:
-    explicit CngRsaKey(UniqueNCryptHandle key) noexcept : owned_(std::move(key)), handle_(owned_.get()) {}
+    explicit CngRsaKey(Win32::UniqueNCryptHandle key) noexcept : owned_(std::move(key)), handle_(owned_.get()) {}
     // A key that a certificate context caches and frees itself; the context is kept alive meanwhile.
-    CngRsaKey(NCRYPT_KEY_HANDLE cached, UniqueCertContext holder) noexcept
+    CngRsaKey(NCRYPT_KEY_HANDLE cached, Win32::UniqueCertContext holder) noexcept
         : holder_(std::move(holder)), handle_(cached) {}
 
     [[nodiscard]] std::vector<std::uint8_t> SignHash(std::span<const std::uint8_t, 32> sha256Hash) const override;
@@ -27,8 +27,8 @@ public:
     [[nodiscard]] NCRYPT_KEY_HANDLE Handle() const noexcept { return handle_; }
 
 private:
-    UniqueNCryptHandle owned_;
-    UniqueCertContext holder_;
+    Win32::UniqueNCryptHandle owned_;
+    Win32::UniqueCertContext holder_;
     NCRYPT_KEY_HANDLE handle_;
 };
 

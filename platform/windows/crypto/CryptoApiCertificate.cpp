@@ -1,6 +1,6 @@
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 
-#include "platform/windows/PlatformErrors.h"
+#include "platform/win32/PlatformErrors.h"
 #include "platform/windows/crypto/CertificatePrivateKey.h"
 #include "platform/windows/crypto/KeyAssociation.h"
 
@@ -23,7 +23,7 @@ DWORD NameFlags(CertificateName name) noexcept {
     return name == CertificateName::Issuer ? CERT_NAME_ISSUER_FLAG : 0;
 }
 
-Core::Protocol::Text NameString(PCCERT_CONTEXT certificate, DWORD type, DWORD flags, void* typeParameter) {
+Core::Base::Text NameString(PCCERT_CONTEXT certificate, DWORD type, DWORD flags, void* typeParameter) {
     const DWORD size = CertGetNameStringW(certificate, type, flags, typeParameter, nullptr, 0);
     std::wstring name(size, L'\0');
     CertGetNameStringW(certificate, type, flags, typeParameter, name.data(), size);
@@ -34,12 +34,12 @@ Core::Protocol::Text NameString(PCCERT_CONTEXT certificate, DWORD type, DWORD fl
 } // namespace
 
 std::unique_ptr<CryptoApiCertificate> CryptoApiCertificate::Duplicate(PCCERT_CONTEXT context) {
-    return std::make_unique<CryptoApiCertificate>(UniqueCertContext(CertDuplicateCertificateContext(context)));
+    return std::make_unique<CryptoApiCertificate>(Win32::UniqueCertContext(CertDuplicateCertificateContext(context)));
 }
 
 std::unique_ptr<CryptoApiCertificate> CryptoApiCertificate::FromDer(std::span<const std::uint8_t> der) {
-    UniqueCertContext context(CertCreateCertificateContext(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, der.data(),
-                                                           static_cast<DWORD>(der.size())));
+    Win32::UniqueCertContext context(CertCreateCertificateContext(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, der.data(),
+                                                                  static_cast<DWORD>(der.size())));
     if (!context) {
         return nullptr;
     }
@@ -54,30 +54,30 @@ std::array<std::uint8_t, 32> CryptoApiCertificate::Sha256Thumbprint() const {
     std::array<std::uint8_t, 32> digest{};
     DWORD size = digest.size();
     const auto der = RawData();
-    ThrowLastErrorIf(CryptHashCertificate2(BCRYPT_SHA256_ALGORITHM, 0, nullptr, der.data(),
-                                           static_cast<DWORD>(der.size()), digest.data(), &size) == FALSE,
-                     "CryptHashCertificate2");
+    Win32::ThrowLastErrorIf(CryptHashCertificate2(BCRYPT_SHA256_ALGORITHM, 0, nullptr, der.data(),
+                                                  static_cast<DWORD>(der.size()), digest.data(), &size) == FALSE,
+                            "CryptHashCertificate2");
     return digest;
 }
 
 std::array<std::uint8_t, 20> CryptoApiCertificate::Sha1Thumbprint() const {
     std::array<std::uint8_t, 20> digest{};
     DWORD size = digest.size();
-    ThrowLastErrorIf(CertGetCertificateContextProperty(context_.get(), CERT_SHA1_HASH_PROP_ID, digest.data(), &size) ==
-                         FALSE,
-                     "CertGetCertificateContextProperty");
+    Win32::ThrowLastErrorIf(
+        CertGetCertificateContextProperty(context_.get(), CERT_SHA1_HASH_PROP_ID, digest.data(), &size) == FALSE,
+        "CertGetCertificateContextProperty");
     return digest;
 }
 
-Core::Protocol::Text CryptoApiCertificate::SubjectEmailName() const {
+Core::Base::Text CryptoApiCertificate::SubjectEmailName() const {
     return NameString(context_.get(), CERT_NAME_EMAIL_TYPE, 0, nullptr);
 }
 
-Core::Protocol::Text CryptoApiCertificate::SimpleName(CertificateName name) const {
+Core::Base::Text CryptoApiCertificate::SimpleName(CertificateName name) const {
     return NameString(context_.get(), CERT_NAME_SIMPLE_DISPLAY_TYPE, NameFlags(name), nullptr);
 }
 
-Core::Protocol::Text CryptoApiCertificate::DistinguishedName(CertificateName name) const {
+Core::Base::Text CryptoApiCertificate::DistinguishedName(CertificateName name) const {
     DWORD stringType = CERT_X500_NAME_STR | CERT_NAME_STR_REVERSE_FLAG;
     return NameString(context_.get(), CERT_NAME_RDN_TYPE, NameFlags(name), &stringType);
 }
@@ -93,12 +93,12 @@ std::optional<std::uint8_t> CryptoApiCertificate::KeyUsageBits() const {
     if (extension == nullptr) {
         return std::nullopt;
     }
-    UniqueLocalMemory<CRYPT_BIT_BLOB> usage;
+    Win32::UniqueLocalMemory<CRYPT_BIT_BLOB> usage;
     DWORD size = 0;
-    ThrowLastErrorIf(CryptDecodeObjectEx(X509_ASN_ENCODING, X509_KEY_USAGE, extension->Value.pbData,
-                                         extension->Value.cbData, CRYPT_DECODE_ALLOC_FLAG, nullptr, usage.put(),
-                                         &size) == FALSE,
-                     "CryptDecodeObjectEx");
+    Win32::ThrowLastErrorIf(CryptDecodeObjectEx(X509_ASN_ENCODING, X509_KEY_USAGE, extension->Value.pbData,
+                                                extension->Value.cbData, CRYPT_DECODE_ALLOC_FLAG, nullptr, usage.put(),
+                                                &size) == FALSE,
+                            "CryptDecodeObjectEx");
     return usage.get()->cbData > 0 ? usage.get()->pbData[0] : std::uint8_t{0};
 }
 
@@ -111,7 +111,7 @@ bool CryptoApiCertificate::HasRsaPublicKey() const {
     if (publicKey.Algorithm.pszObjId == nullptr || std::strcmp(publicKey.Algorithm.pszObjId, szOID_RSA_RSA) != 0) {
         return false;
     }
-    UniqueBCryptKey key;
+    Win32::UniqueBCryptKey key;
     return CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING, const_cast<CERT_PUBLIC_KEY_INFO*>(&publicKey), 0, nullptr,
                                        key.put()) != FALSE;
 }

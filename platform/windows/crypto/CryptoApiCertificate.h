@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/certificates/ICertificate.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ public:
     // the certificate's public key does, since the platform may attach the file's key to every certificate.
     enum class KeyAssociation { AsRecorded, Mismatched };
 
-    explicit CryptoApiCertificate(UniqueCertContext context,
+    explicit CryptoApiCertificate(Win32::UniqueCertContext context,
                                   KeyAssociation association = KeyAssociation::AsRecorded) noexcept
         : context_(std::move(context)), association_(association) {}
 
@@ -31,9 +31,9 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> RawData() const noexcept override;
     [[nodiscard]] std::array<std::uint8_t, 32> Sha256Thumbprint() const override;
     [[nodiscard]] std::array<std::uint8_t, 20> Sha1Thumbprint() const override;
-    [[nodiscard]] Core::Protocol::Text SubjectEmailName() const override;
-    [[nodiscard]] Core::Protocol::Text SimpleName(Core::Certificates::CertificateName name) const override;
-    [[nodiscard]] Core::Protocol::Text DistinguishedName(Core::Certificates::CertificateName name) const override;
+    [[nodiscard]] Core::Base::Text SubjectEmailName() const override;
+    [[nodiscard]] Core::Base::Text SimpleName(Core::Certificates::CertificateName name) const override;
+    [[nodiscard]] Core::Base::Text DistinguishedName(Core::Certificates::CertificateName name) const override;
     [[nodiscard]] Core::Certificates::CertificateValidity Validity() const override;
     [[nodiscard]] std::optional<std::uint8_t> KeyUsageBits() const override;
     [[nodiscard]] bool HasAssociatedPrivateKey() const override;
@@ -42,7 +42,7 @@ public:
     OpenRsaPrivateKey(Core::Certificates::KeyPromptWindow promptWindow) const override;
 
 private:
-    UniqueCertContext context_;
+    Win32::UniqueCertContext context_;
     KeyAssociation association_;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/windows/crypto/CryptoApiRsaKey.h"
 
 #include "core/certificates/CryptographicException.h"
-#include "platform/windows/PlatformErrors.h"
+#include "platform/win32/PlatformErrors.h"
 #include "platform/windows/crypto/Sha256ProviderChoice.h"
 
 #include <algorithm>
@@ -23,22 +23,23 @@ DWORD ProviderDword(HCRYPTPROV provider, DWORD parameter, DWORD fallback) {
 // A text parameter of the provider (its container's name, its own name), without the terminator.
 std::string ProviderText(HCRYPTPROV provider, DWORD parameter) {
     DWORD size = 0;
-    ThrowLastErrorIf(CryptGetProvParam(provider, parameter, nullptr, &size, 0) == FALSE, "CryptGetProvParam");
+    Win32::ThrowLastErrorIf(CryptGetProvParam(provider, parameter, nullptr, &size, 0) == FALSE, "CryptGetProvParam");
     std::string text(size, '\0');
-    ThrowLastErrorIf(CryptGetProvParam(provider, parameter, reinterpret_cast<BYTE*>(text.data()), &size, 0) == FALSE,
-                     "CryptGetProvParam");
+    Win32::ThrowLastErrorIf(CryptGetProvParam(provider, parameter, reinterpret_cast<BYTE*>(text.data()), &size, 0) ==
+                                FALSE,
+                            "CryptGetProvParam");
     text.resize(std::min<std::size_t>(size, text.find('\0')));
     return text;
 }
 
 // The same container, opened in the provider that can hash SHA-256.
-UniqueCryptProvider ReopenWithAes(HCRYPTPROV provider) {
+Win32::UniqueCryptProvider ReopenWithAes(HCRYPTPROV provider) {
     const std::string container = ProviderText(provider, PP_CONTAINER);
     const DWORD keysetFlags = ProviderDword(provider, PP_KEYSET_TYPE, 0) & CRYPT_MACHINE_KEYSET;
-    UniqueCryptProvider reopened;
-    ThrowLastErrorIf(CryptAcquireContextA(reopened.put(), container.c_str(), MS_ENH_RSA_AES_PROV_A, PROV_RSA_AES,
-                                          keysetFlags) == FALSE,
-                     "CryptAcquireContextA");
+    Win32::UniqueCryptProvider reopened;
+    Win32::ThrowLastErrorIf(CryptAcquireContextA(reopened.put(), container.c_str(), MS_ENH_RSA_AES_PROV_A, PROV_RSA_AES,
+                                                 keysetFlags) == FALSE,
+                            "CryptAcquireContextA");
     return reopened;
 }
 
@@ -53,14 +54,14 @@ std::string ProviderName(HCRYPTPROV provider) {
 
 // The provider that hashes SHA-256 for this key: none when the key's own provider can, which is tried
 // first. Creating a hash asks nothing of the key, so no PIN prompt comes of it.
-UniqueCryptProvider Sha256HashingProvider(HCRYPTPROV provider) {
-    UniqueCryptHash probe;
+Win32::UniqueCryptProvider Sha256HashingProvider(HCRYPTPROV provider) {
+    Win32::UniqueCryptHash probe;
     if (CryptCreateHash(provider, CALG_SHA_256, 0, 0, probe.put()) != FALSE) {
         return {};
     }
     const HRESULT refused = HRESULT_FROM_WIN32(GetLastError());
     if (!ReopensInAesProvider(refused, ProviderName(provider))) {
-        ThrowIfFailed(refused, "CryptCreateHash");
+        Win32::ThrowIfFailed(refused, "CryptCreateHash");
     }
     return ReopenWithAes(provider);
 }
@@ -72,13 +73,13 @@ DWORD SigningKeySpec(DWORD keySpec) noexcept {
 
 } // namespace
 
-CryptoApiRsaKey::CryptoApiRsaKey(UniqueCryptProvider original, UniqueCryptProvider hashing, DWORD keySpec,
+CryptoApiRsaKey::CryptoApiRsaKey(Win32::UniqueCryptProvider original, Win32::UniqueCryptProvider hashing, DWORD keySpec,
                                  RsaPublicKeyVerifier verifier) noexcept
     : original_(std::move(original)), hashing_(std::move(hashing)), keySpec_(keySpec), verifier_(std::move(verifier)) {}
 
-std::unique_ptr<CryptoApiRsaKey> CryptoApiRsaKey::Open(UniqueCryptProvider provider, DWORD keySpec,
+std::unique_ptr<CryptoApiRsaKey> CryptoApiRsaKey::Open(Win32::UniqueCryptProvider provider, DWORD keySpec,
                                                        const CERT_PUBLIC_KEY_INFO& publicKey) {
-    UniqueCryptProvider hashing = Sha256HashingProvider(provider.get());
+    Win32::UniqueCryptProvider hashing = Sha256HashingProvider(provider.get());
     return std::make_unique<CryptoApiRsaKey>(std::move(provider), std::move(hashing), SigningKeySpec(keySpec),
                                              RsaPublicKeyVerifier::Import(publicKey));
 }
@@ -87,20 +88,23 @@ HCRYPTPROV CryptoApiRsaKey::SigningProvider() const noexcept {
     return hashing_ ? hashing_.get() : original_.get();
 }
 
-UniqueCryptHash CryptoApiRsaKey::CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const {
-    UniqueCryptHash hash;
-    ThrowLastErrorIf(CryptCreateHash(SigningProvider(), CALG_SHA_256, 0, 0, hash.put()) == FALSE, "CryptCreateHash");
-    ThrowLastErrorIf(CryptSetHashParam(hash.get(), HP_HASHVAL, sha256Hash.data(), 0) == FALSE, "CryptSetHashParam");
+Win32::UniqueCryptHash CryptoApiRsaKey::CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const {
+    Win32::UniqueCryptHash hash;
+    Win32::ThrowLastErrorIf(CryptCreateHash(SigningProvider(), CALG_SHA_256, 0, 0, hash.put()) == FALSE,
+                            "CryptCreateHash");
+    Win32::ThrowLastErrorIf(CryptSetHashParam(hash.get(), HP_HASHVAL, sha256Hash.data(), 0) == FALSE,
+                            "CryptSetHashParam");
     return hash;
 }
 
 std::vector<std::uint8_t> CryptoApiRsaKey::SignHash(std::span<const std::uint8_t, 32> sha256Hash) const {
-    const UniqueCryptHash hash = CreateSha256(sha256Hash);
+    const Win32::UniqueCryptHash hash = CreateSha256(sha256Hash);
     DWORD size = 0;
-    ThrowLastErrorIf(CryptSignHashW(hash.get(), keySpec_, nullptr, 0, nullptr, &size) == FALSE, "CryptSignHashW");
+    Win32::ThrowLastErrorIf(CryptSignHashW(hash.get(), keySpec_, nullptr, 0, nullptr, &size) == FALSE,
+                            "CryptSignHashW");
     std::vector<std::uint8_t> signature(size);
-    ThrowLastErrorIf(CryptSignHashW(hash.get(), keySpec_, nullptr, 0, signature.data(), &size) == FALSE,
-                     "CryptSignHashW");
+    Win32::ThrowLastErrorIf(CryptSignHashW(hash.get(), keySpec_, nullptr, 0, signature.data(), &size) == FALSE,
+                            "CryptSignHashW");
     signature.resize(size);
     // CryptoAPI writes signatures little-endian.
     std::reverse(signature.begin(), signature.end());

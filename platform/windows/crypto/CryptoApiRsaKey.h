@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/certificates/IPrivateKey.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/RsaPublicKeyVerifier.h"
 
 #include <cstdint>
@@ -18,10 +18,10 @@ class CryptoApiRsaKey final : public Core::Certificates::IPrivateKey {
 public:
     // provider and keySpec as the certificate's key came. Throws CryptographicException when no provider
     // can hash SHA-256 for the key, the container cannot be reopened or the public key imported.
-    [[nodiscard]] static std::unique_ptr<CryptoApiRsaKey> Open(UniqueCryptProvider provider, DWORD keySpec,
+    [[nodiscard]] static std::unique_ptr<CryptoApiRsaKey> Open(Win32::UniqueCryptProvider provider, DWORD keySpec,
                                                                const CERT_PUBLIC_KEY_INFO& publicKey);
 
-    CryptoApiRsaKey(UniqueCryptProvider original, UniqueCryptProvider hashing, DWORD keySpec,
+    CryptoApiRsaKey(Win32::UniqueCryptProvider original, Win32::UniqueCryptProvider hashing, DWORD keySpec,
                     RsaPublicKeyVerifier verifier) noexcept;
 
     // Throws CryptographicException with HRESULT_FROM_WIN32(GetLastError()) on failure. The result is
@@ -35,10 +35,10 @@ public:
     [[nodiscard]] HCRYPTPROV SigningProvider() const noexcept;
 
 private:
-    [[nodiscard]] UniqueCryptHash CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const;
+    [[nodiscard]] Win32::UniqueCryptHash CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const;
 
-    UniqueCryptProvider original_;
-    UniqueCryptProvider hashing_;
+    Win32::UniqueCryptProvider original_;
+    Win32::UniqueCryptProvider hashing_;
     DWORD keySpec_ = 0;
     RsaPublicKeyVerifier verifier_;
 };

@@ -1,8 +1,8 @@
 #include "platform/windows/crypto/PfxImport.h"
 
 #include "core/certificates/WipedBuffer.h"
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 #include "platform/windows/crypto/KeyAssociation.h"
 
@@ -15,7 +15,7 @@ namespace {
 using Core::Certificates::WipedBuffer;
 
 // The password as the platform takes it: zero-terminated wide characters, wiped when it goes.
-WipedBuffer<wchar_t> PlatformPassword(const Core::Protocol::SecretText& password) {
+WipedBuffer<wchar_t> PlatformPassword(const Core::Base::SecretText& password) {
     WipedBuffer<wchar_t> buffer(password.Size() + 1);
     std::ranges::transform(password.Units(), buffer.Data(), [](char16_t unit) { return static_cast<wchar_t>(unit); });
     return buffer;
@@ -33,8 +33,8 @@ std::vector<BYTE> AttachedPublicKey(PCCERT_CONTEXT certificate) {
         return {};
     }
     const bool cng = keySpec == CERT_NCRYPT_KEY_SPEC;
-    const UniqueNCryptHandle ownedCng(callerFrees != FALSE && cng ? key : 0);
-    const UniqueCryptProvider ownedProvider(callerFrees != FALSE && !cng ? key : 0);
+    const Win32::UniqueNCryptHandle ownedCng(callerFrees != FALSE && cng ? key : 0);
+    const Win32::UniqueCryptProvider ownedProvider(callerFrees != FALSE && !cng ? key : 0);
     DWORD size = 0;
     if (CryptExportPublicKeyInfoEx(key, keySpec, X509_ASN_ENCODING, nullptr, 0, nullptr, nullptr, &size) == FALSE) {
         return {};
@@ -67,20 +67,20 @@ CryptoApiCertificate::KeyAssociation ImportedKeyAssociation(PCCERT_CONTEXT certi
 } // namespace
 
 std::vector<std::unique_ptr<Core::Certificates::ICertificate>> ImportPfx(std::span<const std::uint8_t> data,
-                                                                         const Core::Protocol::SecretText* password) {
+                                                                         const Core::Base::SecretText* password) {
     WipedBuffer<wchar_t> platformPassword = password == nullptr ? WipedBuffer<wchar_t>() : PlatformPassword(*password);
     CRYPT_DATA_BLOB blob{static_cast<DWORD>(data.size()), const_cast<BYTE*>(data.data())};
-    const UniqueCertStore store(
+    const Win32::UniqueCertStore store(
         PFXImportCertStore(&blob, password == nullptr ? nullptr : platformPassword.Data(), PKCS12_NO_PERSIST_KEY));
     // Wiping calls nothing, so the import's last error is still there to read.
     platformPassword.Wipe();
-    ThrowLastErrorIf(!store, "PFXImportCertStore");
+    Win32::ThrowLastErrorIf(!store, "PFXImportCertStore");
     std::vector<std::unique_ptr<Core::Certificates::ICertificate>> certificates;
     // The enumeration frees the previous context itself, so each one is duplicated into its own owner.
     for (PCCERT_CONTEXT context = CertEnumCertificatesInStore(store.get(), nullptr); context != nullptr;
          context = CertEnumCertificatesInStore(store.get(), context)) {
         certificates.push_back(std::make_unique<CryptoApiCertificate>(
-            UniqueCertContext(CertDuplicateCertificateContext(context)), ImportedKeyAssociation(context)));
+            Win32::UniqueCertContext(CertDuplicateCertificateContext(context)), ImportedKeyAssociation(context)));
     }
     return certificates;
 }

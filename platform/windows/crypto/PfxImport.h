@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/SecretText.h"
 #include "core/certificates/ICertificate.h"
-#include "core/protocol/SecretText.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +16,6 @@ namespace Korvane::Pallox::Platform::Windows {
 // null password is passed to the platform as no password. The platform's refusal is
 // CryptographicException with the platform's message.
 [[nodiscard]] std::vector<std::unique_ptr<Core::Certificates::ICertificate>>
-ImportPfx(std::span<const std::uint8_t> data, const Core::Protocol::SecretText* password);
+ImportPfx(std::span<const std::uint8_t> data, const Core::Base::SecretText* password);
 
 } // namespace Korvane::Pallox::Platform::Windows

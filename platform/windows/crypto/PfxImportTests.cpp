@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A file of a key, its certificate, an intermediate and a root: whatever the platform attaches the key to,
 // only the certificate the key belongs to is key-bearing, and it opens that key.
 TEST(PfxImport, OnlyTheCertificateOfTheKeyIsKeyBearing) {
-    const Core::Protocol::SecretText password{std::u16string_view(Tests::FixturePassword)};
+    const Core::Base::SecretText password{std::u16string_view(Tests::FixturePassword)};
     const auto imported = ImportPfx(Tests::ReadFixture("chain.p12"), &password);
 
     std::vector<std::string> keyBearing;
@@ -62,7 +62,7 @@ std::optional<std::wstring> ProviderName(PCCERT_CONTEXT certificate) {
 // neither. Wine's reader ignores both names even in the file as it is (measured), so the loader's own
 // tests check the bytes the reader is given too.
 TEST(PfxImport, ALoadedFileImportsWithoutItsFriendlyAndProviderNames) {
-    const Core::Protocol::SecretText password{std::u16string_view(Tests::FixturePassword)};
+    const Core::Base::SecretText password{std::u16string_view(Tests::FixturePassword)};
     const WindowsPkcs12Platform platform;
     const Bytes file = Tests::ReadFixture("attributes.p12");
     Core::Certificates::Pkcs12LoadResult result =

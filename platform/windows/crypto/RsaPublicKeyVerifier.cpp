@@ -1,6 +1,6 @@
 #include "platform/windows/crypto/RsaPublicKeyVerifier.h"
 
-#include "platform/windows/PlatformErrors.h"
+#include "platform/win32/PlatformErrors.h"
 
 namespace Korvane::Pallox::Platform::Windows {
 
@@ -11,10 +11,11 @@ constexpr auto StatusInvalidSignature = static_cast<NTSTATUS>(0xC000A000L);
 } // namespace
 
 RsaPublicKeyVerifier RsaPublicKeyVerifier::Import(const CERT_PUBLIC_KEY_INFO& publicKey) {
-    UniqueBCryptKey key;
-    ThrowLastErrorIf(CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING, const_cast<PCERT_PUBLIC_KEY_INFO>(&publicKey), 0,
-                                                 nullptr, key.put()) == FALSE,
-                     "CryptImportPublicKeyInfoEx2");
+    Win32::UniqueBCryptKey key;
+    Win32::ThrowLastErrorIf(CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING,
+                                                        const_cast<PCERT_PUBLIC_KEY_INFO>(&publicKey), 0, nullptr,
+                                                        key.put()) == FALSE,
+                            "CryptImportPublicKeyInfoEx2");
     return RsaPublicKeyVerifier(std::move(key));
 }
 
@@ -28,7 +29,7 @@ bool RsaPublicKeyVerifier::VerifyHash(std::span<const std::uint8_t, 32> sha256Ha
     if (status == StatusInvalidSignature) {
         return false;
     }
-    ThrowIfNtFailed(status, "BCryptVerifySignature");
+    Win32::ThrowIfNtFailed(status, "BCryptVerifySignature");
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <cstdint>
 #include <span>
@@ -18,9 +18,9 @@ public:
                                   std::span<const std::uint8_t> signature) const;
 
 private:
-    explicit RsaPublicKeyVerifier(UniqueBCryptKey key) noexcept : key_(std::move(key)) {}
+    explicit RsaPublicKeyVerifier(Win32::UniqueBCryptKey key) noexcept : key_(std::move(key)) {}
 
-    UniqueBCryptKey key_;
+    Win32::UniqueBCryptKey key_;
 };
 
 } // namespace Korvane::Pallox::Platform::Windows

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/certificates/ICertificate.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <memory>
 #include <vector>

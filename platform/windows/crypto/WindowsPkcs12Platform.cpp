@@ -5,7 +5,7 @@
 namespace Korvane::Pallox::Platform::Windows {
 
 std::vector<std::unique_ptr<Core::Certificates::ICertificate>>
-WindowsPkcs12Platform::ImportPfx(std::span<const std::uint8_t> data, const Core::Protocol::SecretText* password) const {
+WindowsPkcs12Platform::ImportPfx(std::span<const std::uint8_t> data, const Core::Base::SecretText* password) const {
     return Windows::ImportPfx(data, password);
 }
 

@@ -11,7 +11,7 @@ class WindowsPkcs12Platform final : public Core::Certificates::IPkcs12Platform {
 public:
     [[nodiscard]] const Core::Certificates::IPkcs12Crypto& Crypto() const noexcept override { return crypto_; }
     [[nodiscard]] std::vector<std::unique_ptr<Core::Certificates::ICertificate>>
-    ImportPfx(std::span<const std::uint8_t> data, const Core::Protocol::SecretText* password) const override;
+    ImportPfx(std::span<const std::uint8_t> data, const Core::Base::SecretText* password) const override;
 
 private:
     BCryptPkcs12Crypto crypto_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/UniqueHandles.h"
 
 namespace Korvane::Pallox::Platform::Windows::Testing {
 
@@ -9,7 +9,7 @@ namespace Korvane::Pallox::Platform::Windows::Testing {
 class AnonymousPipe {
 public:
     explicit AnonymousPipe(DWORD bufferSize = 0) {
-        ThrowLastErrorIf(CreatePipe(read_.put(), write_.put(), nullptr, bufferSize) == FALSE, "CreatePipe");
+        Win32::ThrowLastErrorIf(CreatePipe(read_.put(), write_.put(), nullptr, bufferSize) == FALSE, "CreatePipe");
     }
 
     [[nodiscard]] HANDLE ReadEnd() const noexcept { return read_.get(); }
@@ -18,8 +18,8 @@ public:
     void CloseWrite() noexcept { write_.reset(); }
 
 private:
-    UniqueKernelHandle read_;
-    UniqueKernelHandle write_;
+    Win32::UniqueKernelHandle read_;
+    Win32::UniqueKernelHandle write_;
 };
 
 } // namespace Korvane::Pallox::Platform::Windows::Testing

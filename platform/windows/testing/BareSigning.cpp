@@ -25,13 +25,13 @@ void BareCngSignAndVerify(NCRYPT_KEY_HANDLE key, std::span<const std::uint8_t, 3
 
 void BareCryptoApiSignAndVerify(HCRYPTPROV provider, DWORD keySpec, HCRYPTKEY publicKey,
                                 std::span<const std::uint8_t, 32> hash) {
-    UniqueCryptHash signHash;
+    Win32::UniqueCryptHash signHash;
     RequireStep(CryptCreateHash(provider, CALG_SHA_256, 0, 0, signHash.put()) != FALSE, "CryptCreateHash");
     RequireStep(CryptSetHashParam(signHash.get(), HP_HASHVAL, hash.data(), 0) != FALSE, "CryptSetHashParam");
     BYTE signature[512];
     DWORD size = sizeof signature;
     RequireStep(CryptSignHashW(signHash.get(), keySpec, nullptr, 0, signature, &size) != FALSE, "CryptSignHash");
-    UniqueCryptHash verifyHash;
+    Win32::UniqueCryptHash verifyHash;
     RequireStep(CryptCreateHash(provider, CALG_SHA_256, 0, 0, verifyHash.put()) != FALSE, "CryptCreateHash");
     RequireStep(CryptSetHashParam(verifyHash.get(), HP_HASHVAL, hash.data(), 0) != FALSE, "CryptSetHashParam");
     RequireStep(CryptVerifySignatureW(verifyHash.get(), signature, size, publicKey, nullptr, 0) != FALSE,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompts/Completion.h"
+#include "core/base/Completion.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ inline constexpr std::chrono::seconds PollBound{30};
 void PressKey(HWND hwnd, WPARAM virtualKey);
 [[nodiscard]] std::wstring Wide(const std::u16string& text);
 
-template <typename T> [[nodiscard]] bool WaitForCompletion(const Core::Prompts::Completion<T>& completion) {
+template <typename T> [[nodiscard]] bool WaitForCompletion(const Core::Base::Completion<T>& completion) {
     const auto deadline = std::chrono::steady_clock::now() + PollBound;
     while (!completion.IsCompleted()) {
         if (std::chrono::steady_clock::now() > deadline) {

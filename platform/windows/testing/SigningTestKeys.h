@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CngRsaKey.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 
@@ -32,7 +32,7 @@ private:
     std::wstring providerName_;
     DWORD providerType_;
     DWORD keySpec_;
-    UniqueCryptProvider provider_;
+    Win32::UniqueCryptProvider provider_;
 };
 
 // A certificate "CN=Teste de assinatura" for the given DER SubjectPublicKeyInfo, signed by the container's

@@ -1,8 +1,8 @@
 #include "platform/windows/testing/StoreSeeding.h"
 
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/ScopeGuard.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/ScopeGuard.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/KeyAssociation.h"
 
 #include <array>
@@ -12,15 +12,15 @@
 namespace Korvane::Pallox::Platform::Windows::Testing {
 namespace {
 
-UniqueCertStore OpenMyStore() {
-    UniqueCertStore store(CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"MY"));
-    ThrowLastErrorIf(!store, "CertOpenStore");
+Win32::UniqueCertStore OpenMyStore() {
+    Win32::UniqueCertStore store(CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"MY"));
+    Win32::ThrowLastErrorIf(!store, "CertOpenStore");
     return store;
 }
 
 std::wstring NewContainerName() {
     std::array<std::uint8_t, 8> bytes{};
-    ThrowIfNtFailed(
+    Win32::ThrowIfNtFailed(
         BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG),
         "BCryptGenRandom");
     std::wstring name = L"korvane-test-";
@@ -32,33 +32,34 @@ std::wstring NewContainerName() {
 }
 
 // The provider of a key the PFX import made (a CryptoAPI key, as the import makes it), owned either way.
-UniqueCryptProvider AcquireImportedKey(PCCERT_CONTEXT certificate, DWORD& keySpec) {
+Win32::UniqueCryptProvider AcquireImportedKey(PCCERT_CONTEXT certificate, DWORD& keySpec) {
     HCRYPTPROV_OR_NCRYPT_KEY_HANDLE provider = 0;
     BOOL mustFree = FALSE;
-    ThrowLastErrorIf(CryptAcquireCertificatePrivateKey(certificate, CRYPT_ACQUIRE_SILENT_FLAG, nullptr, &provider,
-                                                       &keySpec, &mustFree) == FALSE,
-                     "CryptAcquireCertificatePrivateKey");
+    Win32::ThrowLastErrorIf(CryptAcquireCertificatePrivateKey(certificate, CRYPT_ACQUIRE_SILENT_FLAG, nullptr,
+                                                              &provider, &keySpec, &mustFree) == FALSE,
+                            "CryptAcquireCertificatePrivateKey");
     if (mustFree == FALSE) {
-        ThrowLastErrorIf(CryptContextAddRef(provider, nullptr, 0) == FALSE, "CryptContextAddRef");
+        Win32::ThrowLastErrorIf(CryptContextAddRef(provider, nullptr, 0) == FALSE, "CryptContextAddRef");
     }
-    return UniqueCryptProvider(provider);
+    return Win32::UniqueCryptProvider(provider);
 }
 
 // Exports the key of a certificate imported from a PFX.
 std::vector<BYTE> ExportPrivateKey(PCCERT_CONTEXT certificate) {
     DWORD keySpec = 0;
-    const UniqueCryptProvider provider = AcquireImportedKey(certificate, keySpec);
+    const Win32::UniqueCryptProvider provider = AcquireImportedKey(certificate, keySpec);
     // Wine reports key spec 3 (both bits) for what is an exchange or a signature key.
     if (keySpec != AT_KEYEXCHANGE && keySpec != AT_SIGNATURE) {
-        UniqueCryptKey probe;
+        Win32::UniqueCryptKey probe;
         keySpec = CryptGetUserKey(provider.get(), AT_KEYEXCHANGE, probe.put()) != FALSE ? AT_KEYEXCHANGE : AT_SIGNATURE;
     }
-    UniqueCryptKey key;
-    ThrowLastErrorIf(CryptGetUserKey(provider.get(), keySpec, key.put()) == FALSE, "CryptGetUserKey");
+    Win32::UniqueCryptKey key;
+    Win32::ThrowLastErrorIf(CryptGetUserKey(provider.get(), keySpec, key.put()) == FALSE, "CryptGetUserKey");
     DWORD size = 0;
-    ThrowLastErrorIf(CryptExportKey(key.get(), 0, PRIVATEKEYBLOB, 0, nullptr, &size) == FALSE, "CryptExportKey");
+    Win32::ThrowLastErrorIf(CryptExportKey(key.get(), 0, PRIVATEKEYBLOB, 0, nullptr, &size) == FALSE, "CryptExportKey");
     std::vector<BYTE> blob(size);
-    ThrowLastErrorIf(CryptExportKey(key.get(), 0, PRIVATEKEYBLOB, 0, blob.data(), &size) == FALSE, "CryptExportKey");
+    Win32::ThrowLastErrorIf(CryptExportKey(key.get(), 0, PRIVATEKEYBLOB, 0, blob.data(), &size) == FALSE,
+                            "CryptExportKey");
     return blob;
 }
 
@@ -70,9 +71,10 @@ SeededStoreCertificate::SeededStoreCertificate(std::span<const std::uint8_t> der
 
 SeededStoreCertificate::SeededStoreCertificate(std::span<const std::uint8_t> pfx, const std::wstring& password) {
     CRYPT_DATA_BLOB blob{static_cast<DWORD>(pfx.size()), const_cast<BYTE*>(pfx.data())};
-    const UniqueCertStore imported(PFXImportCertStore(&blob, password.c_str(), CRYPT_EXPORTABLE | CRYPT_USER_KEYSET));
-    ThrowLastErrorIf(!imported, "PFXImportCertStore");
-    UniqueCertContext withKey;
+    const Win32::UniqueCertStore imported(
+        PFXImportCertStore(&blob, password.c_str(), CRYPT_EXPORTABLE | CRYPT_USER_KEYSET));
+    Win32::ThrowLastErrorIf(!imported, "PFXImportCertStore");
+    Win32::UniqueCertContext withKey;
     for (PCCERT_CONTEXT context = CertEnumCertificatesInStore(imported.get(), nullptr); context != nullptr;
          context = CertEnumCertificatesInStore(imported.get(), context)) {
         if (HasAssociatedPrivateKey(context)) {
@@ -86,35 +88,36 @@ SeededStoreCertificate::SeededStoreCertificate(std::span<const std::uint8_t> pfx
     der_.assign(withKey.get()->pbCertEncoded, withKey.get()->pbCertEncoded + withKey.get()->cbCertEncoded);
 
     std::vector<BYTE> key = ExportPrivateKey(withKey.get());
-    const ScopeGuard wipe([&key]() noexcept { SecureZeroMemory(key.data(), key.size()); });
+    const Win32::ScopeGuard wipe([&key]() noexcept { SecureZeroMemory(key.data(), key.size()); });
     const auto algorithm = reinterpret_cast<const BLOBHEADER*>(key.data())->aiKeyAlg;
     container_ = NewContainerName();
-    UniqueCryptProvider provider;
-    ThrowLastErrorIf(CryptAcquireContextW(provider.put(), container_.c_str(), MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES,
-                                          CRYPT_NEWKEYSET) == FALSE,
-                     "CryptAcquireContextW");
-    UniqueCryptKey importedKey;
-    ThrowLastErrorIf(CryptImportKey(provider.get(), key.data(), static_cast<DWORD>(key.size()), 0, CRYPT_EXPORTABLE,
-                                    importedKey.put()) == FALSE,
-                     "CryptImportKey");
+    Win32::UniqueCryptProvider provider;
+    Win32::ThrowLastErrorIf(CryptAcquireContextW(provider.put(), container_.c_str(), MS_ENH_RSA_AES_PROV_W,
+                                                 PROV_RSA_AES, CRYPT_NEWKEYSET) == FALSE,
+                            "CryptAcquireContextW");
+    Win32::UniqueCryptKey importedKey;
+    Win32::ThrowLastErrorIf(CryptImportKey(provider.get(), key.data(), static_cast<DWORD>(key.size()), 0,
+                                           CRYPT_EXPORTABLE, importedKey.put()) == FALSE,
+                            "CryptImportKey");
     AddToStore(algorithm == CALG_RSA_SIGN ? AT_SIGNATURE : AT_KEYEXCHANGE);
 }
 
 void SeededStoreCertificate::AddToStore(unsigned keySpec) {
-    const UniqueCertStore store = OpenMyStore();
-    UniqueCertContext added;
-    ThrowLastErrorIf(CertAddEncodedCertificateToStore(store.get(), X509_ASN_ENCODING, der_.data(),
-                                                      static_cast<DWORD>(der_.size()), CERT_STORE_ADD_REPLACE_EXISTING,
-                                                      added.put()) == FALSE,
-                     "CertAddEncodedCertificateToStore");
+    const Win32::UniqueCertStore store = OpenMyStore();
+    Win32::UniqueCertContext added;
+    Win32::ThrowLastErrorIf(CertAddEncodedCertificateToStore(store.get(), X509_ASN_ENCODING, der_.data(),
+                                                             static_cast<DWORD>(der_.size()),
+                                                             CERT_STORE_ADD_REPLACE_EXISTING, added.put()) == FALSE,
+                            "CertAddEncodedCertificateToStore");
     if (!container_.empty()) {
         CRYPT_KEY_PROV_INFO info{};
         info.pwszContainerName = container_.data();
         info.pwszProvName = const_cast<wchar_t*>(MS_ENH_RSA_AES_PROV_W);
         info.dwProvType = PROV_RSA_AES;
         info.dwKeySpec = keySpec;
-        ThrowLastErrorIf(CertSetCertificateContextProperty(added.get(), CERT_KEY_PROV_INFO_PROP_ID, 0, &info) == FALSE,
-                         "CertSetCertificateContextProperty");
+        Win32::ThrowLastErrorIf(CertSetCertificateContextProperty(added.get(), CERT_KEY_PROV_INFO_PROP_ID, 0, &info) ==
+                                    FALSE,
+                                "CertSetCertificateContextProperty");
     }
 }
 
@@ -124,7 +127,7 @@ SeededStoreCertificate::~SeededStoreCertificate() {
     DWORD size = sha1.size();
     CryptHashCertificate(0, CALG_SHA1, 0, der_.data(), static_cast<DWORD>(der_.size()), sha1.data(), &size);
     CRYPT_HASH_BLOB hash{size, sha1.data()};
-    if (const UniqueCertStore store(
+    if (const Win32::UniqueCertStore store(
             CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"MY"));
         store) {
         // CertDeleteCertificateFromStore frees the context it is given, whether it succeeds or not.

@@ -1,7 +1,7 @@
 // The test certificates of the Windows build: the real CryptoAPI/CNG implementations.
 #include "core/certificates/testing/TestCertificates.h"
-#include "platform/windows/PlatformErrors.h"
-#include "platform/windows/UniqueHandles.h"
+#include "platform/win32/PlatformErrors.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 #include "platform/windows/crypto/WindowsPkcs12Platform.h"
 #include "platform/windows/crypto/X509StoreCertificateSource.h"
@@ -16,8 +16,8 @@
 namespace Korvane::Pallox::Core::Certificates::Testing {
 namespace {
 
+using Platform::Win32::ThrowLastErrorIf;
 using Platform::Windows::CryptoApiCertificate;
-using Platform::Windows::ThrowLastErrorIf;
 
 // Names a key container without creating it: only the association is looked at by the code under test.
 void AssociateUnopenedKey(const CryptoApiCertificate& certificate) {
@@ -88,7 +88,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    Platform::Windows::UniqueKernelHandle lock_;
+    Platform::Win32::UniqueKernelHandle lock_;
 };
 
 } // namespace
@@ -110,22 +110,22 @@ std::unique_ptr<ICertificate> FixtureCertificateWithKey(const std::string& name)
 // Through the legacy CryptoAPI provider, apart from the CNG calls the product verifies with.
 bool SignatureVerifies(std::span<const std::uint8_t> certificateDer, std::span<const std::uint8_t, 32> sha256Hash,
                        std::span<const std::uint8_t> signature) {
-    const Platform::Windows::UniqueCertContext certificate(CertCreateCertificateContext(
+    const Platform::Win32::UniqueCertContext certificate(CertCreateCertificateContext(
         X509_ASN_ENCODING, certificateDer.data(), static_cast<DWORD>(certificateDer.size())));
     ThrowLastErrorIf(!certificate, "CertCreateCertificateContext");
     HCRYPTPROV rawProvider = 0;
     ThrowLastErrorIf(
         CryptAcquireContextW(&rawProvider, nullptr, MS_ENH_RSA_AES_PROV_W, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) == FALSE,
         "CryptAcquireContextW");
-    const Platform::Windows::UniqueCryptProvider provider(rawProvider);
+    const Platform::Win32::UniqueCryptProvider provider(rawProvider);
     HCRYPTKEY rawKey = 0;
     ThrowLastErrorIf(CryptImportPublicKeyInfo(provider.get(), X509_ASN_ENCODING,
                                               &certificate.get()->pCertInfo->SubjectPublicKeyInfo, &rawKey) == FALSE,
                      "CryptImportPublicKeyInfo");
-    const Platform::Windows::UniqueCryptKey key(rawKey);
+    const Platform::Win32::UniqueCryptKey key(rawKey);
     HCRYPTHASH rawHash = 0;
     ThrowLastErrorIf(CryptCreateHash(provider.get(), CALG_SHA_256, 0, 0, &rawHash) == FALSE, "CryptCreateHash");
-    const Platform::Windows::UniqueCryptHash hash(rawHash);
+    const Platform::Win32::UniqueCryptHash hash(rawHash);
     ThrowLastErrorIf(CryptSetHashParam(hash.get(), HP_HASHVAL, sha256Hash.data(), 0) == FALSE, "CryptSetHashParam");
     // CryptoAPI takes the signature least significant byte first.
     const std::vector<std::uint8_t> reversed(signature.rbegin(), signature.rend());

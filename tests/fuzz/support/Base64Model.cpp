@@ -12,8 +12,8 @@ constexpr std::u16string_view Skipped = u" \t\r\n";
 
 } // namespace
 
-std::optional<Base64Reading> ReadBase64(Core::Protocol::TextView text) {
-    Core::Protocol::Text kept;
+std::optional<Base64Reading> ReadBase64(Core::Base::TextView text) {
+    Core::Base::Text kept;
     std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
                  [](char16_t unit) { return Skipped.find(unit) == std::u16string_view::npos; });
     const std::size_t data = kept.find_last_not_of(u'=') + 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,10 +15,10 @@ struct Base64Reading {
     std::vector<std::uint8_t> Bytes;
     // The text without white space and with the bits the last character carries beyond the bytes cleared:
     // what encoding the bytes gives back.
-    Core::Protocol::Text Canonical;
+    Core::Base::Text Canonical;
 };
 
 // None when the text is not standard base64.
-[[nodiscard]] std::optional<Base64Reading> ReadBase64(Core::Protocol::TextView text);
+[[nodiscard]] std::optional<Base64Reading> ReadBase64(Core::Base::TextView text);
 
 } // namespace Korvane::Pallox::Tests::Fuzz

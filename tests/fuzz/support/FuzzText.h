@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Text.h"
+#include "core/base/Text.h"
 
 #include <array>
 #include <cstddef>
@@ -18,9 +18,9 @@ inline constexpr std::array<char16_t, 32> NotableUnits{0x0085, 0x00A0, 0x2003, 0
 
 // A text of up to maxLength UTF-16 code units: mostly printable ASCII, with controls, notable units and any
 // other unit mixed in, lone surrogates included.
-inline Core::Protocol::Text ConsumeText(FuzzedDataProvider& input, std::size_t maxLength) {
+inline Core::Base::Text ConsumeText(FuzzedDataProvider& input, std::size_t maxLength) {
     const auto length = input.ConsumeIntegralInRange<std::size_t>(0, maxLength);
-    Core::Protocol::Text text;
+    Core::Base::Text text;
     for (std::size_t index = 0; index < length && input.remaining_bytes() > 0; ++index) {
         const auto choice = input.ConsumeIntegral<std::uint8_t>();
         if (choice < 0x60) {

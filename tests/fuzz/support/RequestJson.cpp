@@ -13,6 +13,7 @@ namespace Korvane::Pallox::Tests::Fuzz {
 namespace {
 
 using namespace Core::Protocol;
+using namespace Core::Base;
 using Json = nlohmann::ordered_json;
 
 // ---- writing
