@@ -2,6 +2,7 @@
 
 #include "core/base/DetachedThread.h"
 #include "platform/win32/NativeMethods.h"
+#include "platform/win32/Ole32Methods.h"
 #include "platform/windows/ThreadName.h"
 
 #include <chrono>
@@ -27,11 +28,11 @@ DWORD DialogThread::Start(std::function<void()> run) {
     auto threadId = started.get_future();
     Core::Base::DetachedThread::Start([run = std::move(run), started = std::move(started)]() mutable {
         NameCurrentThread(ThreadName);
-        const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const HRESULT apartment = Win32::Ole32Methods::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         started.set_value(GetCurrentThreadId());
         run();
         if (SUCCEEDED(apartment)) {
-            CoUninitialize();
+            Win32::Ole32Methods::CoUninitialize();
         }
     });
     return threadId.get();
