@@ -129,8 +129,8 @@ WinHttpTransport::HopResult WinHttpTransport::JudgedAttempt(HINTERNET connection
 
 WinHttpTransport::HopResult WinHttpTransport::Attempt(HINTERNET connection, const RequestHop& hop,
                                                       const Remote::HttpRequest& request, bool mayFollow,
-                                                      const Remote::CertificateBytes* pinned,
-                                                      PinnedJudgement judgement, const RequestBounds& bounds) const {
+                                                      const Remote::CertificateBytes* pinned, PinnedJudgement judgement,
+                                                      const RequestBounds& bounds) const {
     AsyncRequest exchange(connection, hop, pinned, judgement, bounds);
     std::vector<std::uint8_t> content = hop.WithBody && request.Body ? *request.Body : std::vector<std::uint8_t>();
     exchange.Send(HeaderLines(request.Headers, hop.WithBody), std::move(content));

@@ -9,6 +9,7 @@
 //   p12 PATH                password TEXT
 //   step N                  sign HEX (a SHA-256 hash)
 //   request METHOD TARGET   header NAME: VALUE      send [HEX (the content)]
+#include "platform/win32/UniqueHandle.h"
 #include "platform/win32/UniqueHandles.h"
 #include "platform/windows/testing/BareSigning.h"
 
@@ -55,19 +56,13 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-class InternetHandle {
-public:
-    explicit InternetHandle(HINTERNET handle, const char* what) : handle_(handle) { RequireStep(handle != nullptr, what); }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    InternetHandle(InternetHandle&&) = delete;
-    InternetHandle& operator=(InternetHandle&&) = delete;
-    ~InternetHandle() { WinHttpCloseHandle(handle_); }
-    [[nodiscard]] HINTERNET get() const noexcept { return handle_; }
+using UniqueInternetHandle = Korvane::Pallox::Platform::Win32::UniqueHandle<
+    Korvane::Pallox::Platform::Win32::HandleTraits<HINTERNET, &WinHttpCloseHandle>>;
 
-private:
-    HINTERNET handle_;
-};
+UniqueInternetHandle Required(HINTERNET handle, const char* what) {
+    RequireStep(handle != nullptr, what);
+    return UniqueInternetHandle(handle);
+}
 
 // The one certificate the server may present.
 std::vector<std::uint8_t> ExpectedCertificate;
@@ -200,16 +195,16 @@ int main(int argc, char** argv) {
     }
     RequireStep(!lines.empty(), "read the script");
 
-    const InternetHandle session(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
-                                             WINHTTP_NO_PROXY_BYPASS, 0),
-                                 "WinHttpOpen");
+    const UniqueInternetHandle session = Required(
+        WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0),
+        "WinHttpOpen");
     RequireStep(WinHttpSetStatusCallback(session.get(), &OnStatus, WINHTTP_CALLBACK_FLAG_SEND_REQUEST, 0) !=
                     WINHTTP_INVALID_STATUS_CALLBACK,
                 "WinHttpSetStatusCallback");
-    std::unique_ptr<InternetHandle> connection;
+    UniqueInternetHandle connection;
     std::unique_ptr<BareSigner> signer;
     std::string p12;
-    std::unique_ptr<InternetHandle> request;
+    UniqueInternetHandle request;
     std::wstring headers;
     for (const std::string& line : lines) {
         std::istringstream words(line);
@@ -222,8 +217,7 @@ int main(int argc, char** argv) {
             std::string host;
             INTERNET_PORT port = 0;
             parts >> host >> port;
-            connection = std::make_unique<InternetHandle>(WinHttpConnect(session.get(), Wide(host).c_str(), port, 0),
-                                                          "WinHttpConnect");
+            connection = Required(WinHttpConnect(session.get(), Wide(host).c_str(), port, 0), "WinHttpConnect");
         } else if (verb == "certificate") {
             ExpectedCertificate = FromHex(rest);
         } else if (verb == "p12") {
@@ -236,21 +230,20 @@ int main(int argc, char** argv) {
             RequireStep(signer != nullptr, "a key before the hashes");
             signer->SignAndVerify(FromHex(rest));
         } else if (verb == "request") {
-            RequireStep(connection != nullptr, "a server before the requests");
+            RequireStep(static_cast<bool>(connection), "a server before the requests");
             const std::size_t blank = rest.find(' ');
-            request = std::make_unique<InternetHandle>(
-                WinHttpOpenRequest(connection->get(), Wide(rest.substr(0, blank)).c_str(),
-                                   Wide(rest.substr(blank + 1)).c_str(), nullptr, WINHTTP_NO_REFERER,
-                                   WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                   WINHTTP_FLAG_SECURE | WINHTTP_FLAG_ESCAPE_DISABLE |
-                                       WINHTTP_FLAG_ESCAPE_DISABLE_QUERY),
-                "WinHttpOpenRequest");
+            request = Required(WinHttpOpenRequest(connection.get(), Wide(rest.substr(0, blank)).c_str(),
+                                                  Wide(rest.substr(blank + 1)).c_str(), nullptr, WINHTTP_NO_REFERER,
+                                                  WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                  WINHTTP_FLAG_SECURE | WINHTTP_FLAG_ESCAPE_DISABLE |
+                                                      WINHTTP_FLAG_ESCAPE_DISABLE_QUERY),
+                               "WinHttpOpenRequest");
             headers.clear();
         } else if (verb == "header") {
             headers += Wide(rest) + L"\r\n";
         } else if (verb == "send") {
-            RequireStep(request != nullptr, "a request before its sending");
-            Send(request->get(), headers, FromHex(rest));
+            RequireStep(static_cast<bool>(request), "a request before its sending");
+            Send(request.get(), headers, FromHex(rest));
             request.reset();
         } else {
             RequireStep(verb.empty(), "a known line in the script");

@@ -116,7 +116,8 @@ void SignApiDouble::SetSwitchingCertificates(const std::string& jsonList) const 
 }
 
 int SignApiDouble::Connections(const std::string& server) const {
-    const auto counts = Remote::ParseJsonNode(Core::Base::DecodeUtf8Lossy(Control(L"GET", L"/control/connections", "")));
+    const auto counts =
+        Remote::ParseJsonNode(Core::Base::DecodeUtf8Lossy(Control(L"GET", L"/control/connections", "")));
     if (!counts || !counts->IsObject()) {
         throw std::runtime_error("the test server's connection counts are not a JSON object");
     }

@@ -8,7 +8,7 @@ Standard library only, with Debian's python3-cryptography and python3-brotli.
 
 Run it around a test program; the program learns the ports from the environment:
 
-    signapi_double.py --fixtures DIR [--max-seconds N] [--connection keep-alive|close] -- COMMAND ARGS...
+    signapi_double.py --fixtures DIR [--max-seconds N] -- COMMAND ARGS...
 
     KORVANE_SIGNAPI_PORT             HTTPS, certificate for "localhost" (leaf + intermediate of tls-root)
     KORVANE_SIGNAPI_OTHER_NAME_PORT  HTTPS, certificate for another host name, same chain
@@ -22,15 +22,16 @@ Run it around a test program; the program learns the ports from the environment:
     KORVANE_SIGNAPI_CONTROL_PORT     plain HTTP on 127.0.0.1 for the tests: /control/...
 
 Connections stay open between requests, as a real server keeps them, unless the connection setting is
-"close" (--connection close makes that the setting each reset restores): then every answer says
-"Connection: close" and ends its connection, so that each request meets a new TLS handshake.
+"close": then every answer says "Connection: close" and ends its connection, so that each request meets a
+new TLS handshake.
 
-Control requests (JSON bodies): POST /control/reset (also ends the connections still open); POST
-/control/documents (one document, see Documents.add); POST /control/overrides (a list of canned answers,
-see Overrides.add); POST /control/settings {"encoding": "auto"|"identity"|"gzip"|"deflate"|"br",
-"connection": "keep-alive"|"close", "switching": a list of "localhost", "renewed" (another certificate for
-localhost, same chain), "other-root" and "other-name"}; GET /control/requests (what was recorded, oldest first); GET
-/control/connections (the connections each server accepted, by server name).
+Control requests (JSON bodies): POST /control/reset (back to the settings below as they start, and the
+connections still open are ended); POST /control/documents (one document, see Documents.add); POST
+/control/overrides (a list of canned answers, see Overrides.add); POST /control/settings {"encoding":
+"auto"|"identity"|"gzip"|"deflate"|"br", "connection": "keep-alive"|"close", "switching": a list of
+"localhost", "renewed" (another certificate for localhost, same chain), "other-root" and "other-name"};
+GET /control/requests (what was recorded, oldest first); GET /control/connections (the connections each
+server accepted, by server name).
 """
 import argparse
 import base64
@@ -104,9 +105,8 @@ def json_bytes(answer):
 class State:
     """Everything the double holds; one lock guards it."""
 
-    def __init__(self, connection="keep-alive"):
+    def __init__(self):
         self.lock = threading.Lock()
-        self.default_connection = connection
         # The connections open now, so that a reset can end them: a client would otherwise carry on with
         # one secured before the reset.
         self.open_connections = set()
@@ -118,7 +118,7 @@ class State:
         self.documents = {}
         self.jobs = {}
         self.encoding = "auto"
-        self.connection = self.default_connection
+        self.connection = "keep-alive"
         # The switching server's certificates, by name, in turn, and its handshakes so far.
         self.switching = ["localhost", "localhost", "other-root"]
         self.handshakes = 0
@@ -424,7 +424,7 @@ class TlsServer(ThreadingHTTPServer):
             self.state.open_connections.add(secured)
         try:
             self.RequestHandlerClass(secured, client_address, self)
-        except (OSError, ValueError):
+        except OSError:
             # A connection that a reset ended under the handler.
             pass
         finally:
@@ -495,10 +495,10 @@ def closed_port():
         return probe.getsockname()[1]
 
 
-def start(fixtures, folder, connection="keep-alive"):
+def start(fixtures, folder):
     """Starts the servers on free ports, with the certificates made for this run in folder; gives them and
-    the state. connection: the connection setting of every reset."""
-    state = State(connection)
+    the state."""
+    state = State()
     api = Api(state)
     contexts = {
         "localhost": fixture_context(fixtures, "tls-localhost"),
@@ -539,7 +539,6 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--max-seconds", type=float, default=900)
-    parser.add_argument("--connection", choices=("keep-alive", "close"), default="keep-alive")
     parser.add_argument("command", nargs="+")
     arguments = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="signapi-double-") as folder:
@@ -547,7 +546,7 @@ def main():
 
 
 def run(arguments, folder):
-    servers, _ = start(arguments.fixtures, folder, arguments.connection)
+    servers, _ = start(arguments.fixtures, folder)
     environment = dict(os.environ, **environment_of(servers))
     child = subprocess.Popen(arguments.command, env=environment, start_new_session=True)
     try:
