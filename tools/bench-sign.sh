@@ -14,4 +14,4 @@ fixtures="$KORVANE_BUILD_DIR/fixtures"
 [[ -f "$fixtures/tls-root.crt" ]] || bash tests/fixtures/make-fixtures.sh "$fixtures" >&2
 /usr/bin/python3 tests/signapi/signapi_double.py --fixtures "$fixtures" --max-seconds 900 -- \
   /usr/bin/python3 tests/exe/bench_sign.py --exe "$KORVANE_BUILD_DIR/app/korvane-pallox.exe" \
-  --baseline-exe "$KORVANE_BUILD_DIR/tests/exe/trivial-sign-client.exe" --fixtures "$fixtures" --rounds "${1:-7}"
+  --baseline-exe "$KORVANE_BUILD_DIR/tests/exe/trivial-sign-client.exe" --fixtures "$fixtures" --rounds "${1:-11}"

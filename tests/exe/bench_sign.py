@@ -140,7 +140,7 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--baseline-exe", required=True)
     parser.add_argument("--fixtures", required=True)
-    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=11)
     opts = parser.parse_args()
     port = int(os.environ["KORVANE_SIGNAPI_PORT"])
     with tempfile.TemporaryDirectory(prefix="bench-sign-") as folder:
