@@ -45,8 +45,8 @@ enum class PinnedJudgement { Fresh, Remembered };
 // or the deadline closes the handle, which is how an asynchronous request is ended. WinHTTP follows no
 // redirect. With a pinned certificate an unknown root gets past the TLS layer (every other fault still fails
 // there) and the request is refused before it is sent unless the server presents exactly that certificate
-// (a remembered one: RememberedCertificateChanged); without one the system's trust decides, and its refusal
-// is a HandshakeRefusal.
+// (when it was remembered, that refusal and one in the handshake are a RememberedCertificateChanged);
+// without one the system's trust decides, and its refusal is a HandshakeRefusal.
 class AsyncRequest {
 public:
     AsyncRequest(HINTERNET connection, const RequestHop& hop, const Remote::CertificateBytes* pinned,
