@@ -5,6 +5,8 @@
 #include "core/protocol/ArgumentErrors.h"
 
 #include <functional>
+#include <utility>
+#include <variant>
 
 namespace Korvane::Pallox::Core::Host {
 
@@ -35,17 +37,23 @@ PalloxCommandProcessor::HandleAsync(std::shared_ptr<const Protocol::Payload> pay
     if (!payload) {
         throw Protocol::ArgumentNullException("payload");
     }
-    const std::function<Protocol::Payload()> request = [commands = commands_, payload = std::move(payload),
+    auto routed = commands_->Route(*payload, stopToken);
+    if (auto* answer = std::get_if<Protocol::Payload>(&routed)) {
+        // Nothing to wait for: answered on the caller's thread, without a hand-off to the worker and back.
+        return Prompts::Completion<Protocol::Payload>::FromResult(std::move(*answer));
+    }
+    const std::function<Protocol::Payload()> request = [commands = commands_,
+                                                        waiting = std::get<WaitingCommand>(std::move(routed)),
                                                         stopToken = std::move(stopToken)] {
-        return commands->Handle(*payload, stopToken);
+        return commands->Run(waiting, stopToken);
     };
     if (worker_) {
         if (auto answer = worker_->TryRun(request)) {
             return *std::move(answer);
         }
     }
-    // The first request, or the worker is still on one its caller gave up on: that one goes on alone there,
-    // and this one is served at once on a fresh worker.
+    // The first waiting command, or the worker is still on one its caller gave up on: that one goes on alone
+    // there, and this one is served at once on a fresh worker.
     worker_ = std::make_unique<RequestWorker>();
     return worker_->TryRun(request).value();
 }
