@@ -5,6 +5,7 @@
 #include "core/protocol/ArgumentErrors.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -42,10 +43,11 @@ PalloxCommandProcessor::HandleAsync(std::shared_ptr<const Protocol::Payload> pay
         // Nothing to wait for: answered on the caller's thread, without a hand-off to the worker and back.
         return Prompts::Completion<Protocol::Payload>::FromResult(std::move(*answer));
     }
-    const std::function<Protocol::Payload()> request = [commands = commands_,
-                                                        waiting = std::get<WaitingCommand>(std::move(routed)),
+    // Shared, so that handing the request to a second worker copies no arguments.
+    const auto waiting = std::make_shared<const WaitingCommand>(std::get<WaitingCommand>(std::move(routed)));
+    const std::function<Protocol::Payload()> request = [commands = commands_, waiting,
                                                         stopToken = std::move(stopToken)] {
-        return commands->Run(waiting, stopToken);
+        return commands->Run(*waiting, stopToken);
     };
     if (worker_) {
         if (auto answer = worker_->TryRun(request)) {
