@@ -16,6 +16,9 @@ template <typename T>
     if (stopToken.stop_requested()) {
         return false;
     }
+    if (operation.IsCompleted()) {
+        return true;
+    }
     const auto finished = std::make_shared<bool>(false);
     operation.OnCompleted([run, finished] { run->Changed.Update([&] { *finished = true; }); });
     return run->Changed.Wait(

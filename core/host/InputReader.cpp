@@ -1,6 +1,7 @@
 #include "core/host/InputReader.h"
 
 #include "core/base/DetachedThread.h"
+#include "core/host/BufferedInput.h"
 #include "core/protocol/NativeMessageFraming.h"
 
 #include <utility>
@@ -8,12 +9,16 @@
 namespace Korvane::Pallox::Core::Host {
 namespace {
 
+// A burst of requests, or one as large as a request may be, comes in with one or two reads.
+constexpr std::size_t InputBufferLength = 65536;
+
 void ReadFrames(Protocol::IInputStream& input, const std::shared_ptr<HostRun>& run,
                 std::int32_t maxPayloadLength) noexcept {
     try {
         const std::stop_token stopToken = run->Cancellation.get_token();
+        BufferedInput buffered(input, InputBufferLength);
         for (;;) {
-            Protocol::Frame frame = Protocol::NativeMessageFraming::Read(input, stopToken, maxPayloadLength);
+            Protocol::Frame frame = Protocol::NativeMessageFraming::Read(buffered, stopToken, maxPayloadLength);
             if (frame.Kind == Protocol::FrameKind::EndOfStream) {
                 break;
             }

@@ -16,7 +16,9 @@ namespace Korvane::Pallox::Core::Host {
 
 // Serves one browser connection: announces itself with a status frame, then hands each request to the
 // processor one at a time in arrival order and writes each answer back. The end of the input stops it at
-// once; the request in progress is abandoned without an answer.
+// once; the request in progress is abandoned without an answer. The input reader's thread hands each frame
+// over to the loop, on the thread that called RunAsync, which writes every answer: a request the processor
+// answers at once costs that one hand-over, and one that waits elsewhere wakes the loop when it has answered.
 class NativeMessagingHost {
 public:
     static constexpr std::int32_t MaxRequestLength = 65536;

@@ -5,6 +5,9 @@
 #include "core/host/ProtocolAnswers.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <variant>
 
 namespace Korvane::Pallox::Core::Host {
 
@@ -35,17 +38,24 @@ PalloxCommandProcessor::HandleAsync(std::shared_ptr<const Protocol::Payload> pay
     if (!payload) {
         throw Base::ArgumentNullException("payload");
     }
-    const std::function<Protocol::Payload()> request = [commands = commands_, payload = std::move(payload),
+    auto routed = commands_->Route(*payload, stopToken);
+    if (auto* answer = std::get_if<Protocol::Payload>(&routed)) {
+        // Nothing to wait for: answered on the caller's thread, without a hand-off to the worker and back.
+        return Base::Completion<Protocol::Payload>::FromResult(std::move(*answer));
+    }
+    // Shared, so that handing the request to a second worker copies no arguments.
+    const auto waiting = std::make_shared<const WaitingCommand>(std::get<WaitingCommand>(std::move(routed)));
+    const std::function<Protocol::Payload()> request = [commands = commands_, waiting,
                                                         stopToken = std::move(stopToken)] {
-        return commands->Handle(*payload, stopToken);
+        return commands->Run(*waiting, stopToken);
     };
     if (worker_) {
         if (auto answer = worker_->TryRun(request)) {
             return *std::move(answer);
         }
     }
-    // The first request, or the worker is still on one its caller gave up on: that one goes on alone there,
-    // and this one is served at once on a fresh worker.
+    // The first waiting command, or the worker is still on one its caller gave up on: that one goes on alone
+    // there, and this one is served at once on a fresh worker.
     worker_ = std::make_unique<RequestWorker>();
     return worker_->TryRun(request).value();
 }

@@ -28,8 +28,10 @@ public:
                            std::shared_ptr<const Certificates::IPkcs12Platform> pkcs12Platform,
                            const std::optional<PalloxOptions>& options = std::nullopt);
 
-    // The request runs on the processor's request worker and keeps what it uses alive even if the processor
-    // goes; a request still running from before, which its caller gave up on, is left to finish alone.
+    // A request that needs nothing but its own bytes (the status, a refusal before its command runs) is
+    // answered here, on the caller's thread. A command that reaches the store or the user runs on the
+    // processor's request worker and keeps what it uses alive even if the processor goes; a command still
+    // running from before, which its caller gave up on, is left to finish alone.
     [[nodiscard]] Base::Completion<Protocol::Payload> HandleAsync(std::shared_ptr<const Protocol::Payload> payload,
                                                                   std::stop_token stopToken) override;
     void Log(const std::string& line) override;

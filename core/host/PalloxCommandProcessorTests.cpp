@@ -484,16 +484,40 @@ TEST_F(ProcessorTest, ARequestStillRunningGoesOnAloneWhileTheNextOneIsServedAtOn
     auto running = Start(Command("open-certificate-file"));
     clock_->WaitForPendingTimers(1);
 
-    auto next = Start(Command("status"));
+    const auto emptyList = Json::parse(R"({"certificates":[]})");
+    auto next = Start(Command("list-certificates"));
     ASSERT_TRUE(AnswersSoon(next));
-    const auto status = next.Get();
-    EXPECT_EQ(std::string(status.begin(), status.end()), Tests::StatusAnswerBytes);
+    const auto listed = next.Get();
+    EXPECT_EQ(Json::parse(listed.begin(), listed.end()), emptyList);
     EXPECT_FALSE(running.IsCompleted());
 
     clock_->Advance(TimeLimit);
     const auto bytes = running.Get();
     EXPECT_EQ(Json::parse(bytes.begin(), bytes.end())["error"]["code"], "ERR_USER_TIMEOUT");
-    EXPECT_EQ(Request(Command("status")), Json::parse(status.begin(), status.end()));
+    EXPECT_EQ(Request(Command("list-certificates")), emptyList);
+}
+
+TEST_F(ProcessorTest, ARequestThatNeedsNothingButItsBytesIsAnsweredBeforeHandleAsyncReturns) {
+    struct Case {
+        std::string payload;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {Command("status"), R"({"version":"1.0.0","protocol":"korvane-pallox/1"})"},
+        {Command("status", {{"lang", "PT"}}),
+         R"({"error":{"code":"ERR_INVALID_ARGUMENT","message":"lang must be an ISO 639-1 code."}})"},
+        {Command("rename"), R"({"error":{"code":"ERR_INVALID_ARGUMENT","message":"Unknown command."}})"},
+        {"null", R"({"error":{"code":"ERR_INVALID_ARGUMENT","message":"Empty request."}})"},
+        {R"({"command":"sign","arguments":{"origin":"https://elsewhere.example"}})",
+         R"({"error":{"code":"ERR_ORIGIN_REFUSED","message":"The requesting origin is not allowed."}})"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.payload);
+        auto answer = Start(testCase.payload);
+        ASSERT_TRUE(answer.IsCompleted());
+        const auto bytes = answer.Get();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), testCase.answer);
+    }
 }
 
 TEST(PalloxCommandProcessor, RefusesMissingPartsByName) {

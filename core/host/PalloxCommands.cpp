@@ -29,6 +29,25 @@ Protocol::CommonArguments ParseCommonArguments(const Protocol::JsonElement& argu
     return std::move(*common);
 }
 
+// The status needs nothing but its arguments; the other commands reach the store or the user.
+PalloxCommands::Routed Choose(RequestHead head) {
+    using Name = WaitingCommand::Name;
+    if (head.Command == u"status") {
+        (void)ParseCommonArguments(head.Arguments);
+        return PalloxCommandProcessor::StatusResponse();
+    }
+    if (head.Command == u"list-certificates") {
+        return WaitingCommand{Name::ListCertificates, std::move(head)};
+    }
+    if (head.Command == u"open-certificate-file") {
+        return WaitingCommand{Name::OpenCertificateFile, std::move(head)};
+    }
+    if (head.Command == u"sign") {
+        return WaitingCommand{Name::Sign, std::move(head)};
+    }
+    throw Base::PalloxException::InvalidArgument("Unknown command.");
+}
+
 } // namespace
 
 PalloxCommands::PalloxCommands(std::shared_ptr<const OriginPolicy> originPolicy,
@@ -40,39 +59,46 @@ PalloxCommands::PalloxCommands(std::shared_ptr<const OriginPolicy> originPolicy,
       prompts_(std::move(prompts)), pkcs12Platform_(std::move(pkcs12Platform)), options_(std::move(options)),
       signingService_(prompts_, options_.InteractionTimeout, options_.TimeProvider) {}
 
-Protocol::Payload PalloxCommands::Handle(const Protocol::Payload& payload, const std::stop_token& cancellationToken) {
+PalloxCommands::Routed PalloxCommands::Route(const Protocol::Payload& payload,
+                                             const std::stop_token& cancellationToken) {
     std::optional<Base::Text> command;
     try {
-        return Dispatch(payload, cancellationToken, command);
+        RequestHead head = ReadRequestHead(payload);
+        originPolicy_->EnsureAllowed(head.Origin);
+        command = head.Command;
+        return Choose(std::move(head));
     } catch (...) {
-        const auto error =
-            ErrorForFailure(std::current_exception(), command, cancellationToken.stop_requested(), options_.Log);
-        if (!error) {
-            throw;
-        }
-        return PalloxCommandProcessor::ErrorResponseBytes(error->Code.value_or(u""), error->Message.value_or(u""));
+        return AnswerToFailure(command, cancellationToken);
     }
 }
 
-Protocol::Payload PalloxCommands::Dispatch(const Protocol::Payload& payload, const std::stop_token& cancellationToken,
-                                           std::optional<Base::Text>& command) {
-    const RequestHead head = ReadRequestHead(payload);
-    originPolicy_->EnsureAllowed(head.Origin);
-    command = head.Command;
-    if (command == u"status") {
-        (void)ParseCommonArguments(head.Arguments);
-        return PalloxCommandProcessor::StatusResponse();
+Protocol::Payload PalloxCommands::Run(const WaitingCommand& waiting, const std::stop_token& cancellationToken) {
+    try {
+        return Dispatch(waiting, cancellationToken);
+    } catch (...) {
+        return AnswerToFailure(waiting.Head.Command, cancellationToken);
     }
-    if (command == u"list-certificates") {
-        return ListCertificates(head.Arguments);
+}
+
+Protocol::Payload PalloxCommands::AnswerToFailure(const std::optional<Base::Text>& command,
+                                                  const std::stop_token& cancellationToken) const {
+    const auto error =
+        ErrorForFailure(std::current_exception(), command, cancellationToken.stop_requested(), options_.Log);
+    if (!error) {
+        throw;
     }
-    if (command == u"open-certificate-file") {
-        return OpenCertificateFileAsync(head.Arguments, cancellationToken);
+    return PalloxCommandProcessor::ErrorResponseBytes(error->Code.value_or(u""), error->Message.value_or(u""));
+}
+
+Protocol::Payload PalloxCommands::Dispatch(const WaitingCommand& waiting, const std::stop_token& cancellationToken) {
+    const Protocol::JsonElement& arguments = waiting.Head.Arguments;
+    if (waiting.Command == WaitingCommand::Name::ListCertificates) {
+        return ListCertificates(arguments);
     }
-    if (command == u"sign") {
-        return SignAsync(*head.Origin, head.Arguments, cancellationToken);
+    if (waiting.Command == WaitingCommand::Name::OpenCertificateFile) {
+        return OpenCertificateFileAsync(arguments, cancellationToken);
     }
-    throw Base::PalloxException::InvalidArgument("Unknown command.");
+    return SignAsync(*waiting.Head.Origin, arguments, cancellationToken);
 }
 
 Protocol::Payload PalloxCommands::ListCertificates(const Protocol::JsonElement& arguments) {

@@ -13,8 +13,12 @@ class StoppableCondition {
 public:
     // Runs change under the mutex and wakes the waiters.
     template <typename Change> void Update(Change change) {
-        const std::scoped_lock lock(mutex_);
-        change();
+        {
+            const std::scoped_lock lock(mutex_);
+            change();
+        }
+        // Outside the lock: a waiter woken while it is still held would block again at once on the mutex (under
+        // Wine two more wineserver round trips for every hand-over).
         changed_.notify_all();
     }
 

@@ -2,7 +2,9 @@
 then every frame sent back), both started by the real browser through the same host manifest: the time
 from connectNative to the first frame, cold (no wineserver running) and with a warm wineserver, and the
 round trip of a status request on an open connection, as the test extension's background script
-measures them. Medians are printed, with the ratio of the executable to the echo host.
+measures them (the mean of the status requests it sends one after another on each connection, since one
+round trip is shorter than the browsers' timer steps). Medians are printed, with the ratio of the
+executable to the echo host.
 
 Usage: bench_browsers.py DRIVER_ARGUMENTS [--browsers chromium,firefox] [--cold N] [--warm N] [--statuses N]"""
 import argparse
@@ -25,7 +27,7 @@ def options():
     parser.add_argument("--browsers", default="chromium,firefox")
     parser.add_argument("--cold", type=int, default=3)
     parser.add_argument("--warm", type=int, default=10)
-    parser.add_argument("--statuses", type=int, default=10)
+    parser.add_argument("--statuses", type=int, default=100)
     return parser.parse_args()
 
 
@@ -57,23 +59,23 @@ class Bench:
         self.round = 0
 
     def one_round(self):
-        """(connect to first frame, [status round trips]) of the next released round, in ms."""
+        """(connect to first frame, mean status round trip) of the next released round, in ms."""
         left = self.run.host_programs_left(ROUND_BOUND)
         if left:
             raise RuntimeError(f"the previous round's host is still running: {left}")
         self.run.server.release(f"round-{self.round}")
         self.round += 1
-        first, trips = None, []
+        first, trip = None, None
         while True:
             event = self.run.server.next_event(ROUND_BOUND)
             if event is None or event.get("kind") == "verdict":
                 raise RuntimeError(f"the page stopped: {event}")
             if event["kind"] == "announcement":
                 first = event["ms"]
-            elif event["kind"] == "answer":
-                trips.append(event["ms"])
+            elif event["kind"] == "chain":
+                trip = event["ms"]
             elif event["kind"] == "round-done":
-                return first, trips
+                return first, trip
 
     def measure(self):
         opts = self.opts
@@ -91,9 +93,9 @@ class Bench:
                         cold.append(self.one_round()[0])
                     start_wineserver()
                     for _ in range(opts.warm):
-                        first, round_trips = self.one_round()
+                        first, trip = self.one_round()
                         warm.append(first)
-                        trips += round_trips
+                        trips.append(trip)
                     figures[name] = {"cold": statistics.median(cold), "warm": statistics.median(warm),
                                      "status": statistics.median(trips)}
             finally:
@@ -108,7 +110,8 @@ def main():
     clean_up_on_termination()
     opts = options()
     print(f"rounds per host: {opts.cold} cold, {opts.warm} warm, {opts.statuses} status requests on each warm "
-          "connection; medians in ms, as the extension's background script measures them", flush=True)
+          "connection, sent one after another; medians in ms, as the extension's background script measures them",
+          flush=True)
     for browser_name in opts.browsers.split(","):
         bench = Bench(opts, browser_name)
         figures = bench.measure()
@@ -117,7 +120,9 @@ def main():
         print(f"  {'':34}{'korvane-pallox.exe':>20}{'echo-host.exe':>16}{'ratio':>8}")
         for key, label in (("cold", "connectNative to first frame, cold"), ("warm", "connectNative to first frame, warm"),
                            ("status", "status round trip")):
-            print(f"  {label:34}{exe[key]:20.1f}{echo[key]:16.1f}{exe[key] / echo[key]:8.2f}", flush=True)
+            digits = 3 if key == "status" else 1
+            print(f"  {label:34}{exe[key]:20.{digits}f}{echo[key]:16.{digits}f}{exe[key] / echo[key]:8.2f}",
+                  flush=True)
     return 0
 
 

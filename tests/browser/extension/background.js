@@ -21,6 +21,9 @@ api.runtime.onConnect.addListener((page) => {
   let announced = false;
   // The host answers in order, so each answer belongs to the oldest request still waiting.
   const sentAt = [];
+  // Requests sent one after another, each as soon as the previous answer is back, and timed together: one
+  // round trip is shorter than the browsers' timer steps (0.1 ms in chromium, 1 ms in firefox-esr).
+  let chain = null;
 
   function connect() {
     announced = false;
@@ -31,6 +34,16 @@ api.runtime.onConnect.addListener((page) => {
       if (!announced) {
         announced = true;
         page.postMessage({ type: "announcement", payload, ms: now - connectedAt });
+        return;
+      }
+      if (chain !== null) {
+        chain.left -= 1;
+        if (chain.left > 0) {
+          host.postMessage(chain.request);
+        } else {
+          page.postMessage({ type: "chain", payload, ms: (now - chain.startedAt) / chain.count });
+          chain = null;
+        }
         return;
       }
       page.postMessage({ type: "answer", payload, ms: now - sentAt.shift() });
@@ -47,6 +60,10 @@ api.runtime.onConnect.addListener((page) => {
     } else if (message.type === "request" && host !== null) {
       sentAt.push(performance.now());
       host.postMessage({ command: message.command, arguments: { ...message.arguments, origin } });
+    } else if (message.type === "chain" && host !== null && chain === null) {
+      const request = { command: message.command, arguments: { ...message.arguments, origin } };
+      chain = { request, count: message.count, left: message.count, startedAt: performance.now() };
+      host.postMessage(request);
     } else if (message.type === "disconnect" && host !== null) {
       host.disconnect();
       host = null;

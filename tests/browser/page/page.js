@@ -209,7 +209,7 @@ async function closeTab() {
 }
 
 // The benchmark: ROUNDS connections, each started when the server releases it, with STATUSES status
-// requests on each; the figures are in the reports.
+// requests on each, sent one after another by the extension; the figures are in the reports.
 async function bench() {
   const query = new URLSearchParams(window.location.search);
   const rounds = Number(query.get("rounds") ?? "1");
@@ -218,9 +218,10 @@ async function bench() {
     const release = await fetch(`/wait/round-${round}`);
     expect(release.ok, "the server starts the round");
     await connect();
-    for (let request = 0; request < statuses; request++) {
-      await ask("status");
-    }
+    toExtension({ type: "chain", command: "status", arguments: {}, count: statuses });
+    const message = await next(["chain", "host-gone"]);
+    expect(message.type === "chain", "the host answers every status request");
+    report({ kind: "chain", count: statuses, ms: message.ms });
     toExtension({ type: "disconnect" });
     await report({ kind: "round-done", round });
   }
