@@ -19,6 +19,7 @@ namespace {
 using Core::Base::Text;
 using Core::Base::Utf8FromUtf16;
 using Core::Json::JsonElement;
+using Core::Json::ToCompactJson;
 
 constexpr std::size_t StatusTextKept = 800;
 
@@ -44,7 +45,7 @@ HttpHeader CheckedHeader(const Text& name, const Text& value) {
 }
 
 std::string StatusRefusal(const std::string& description, int status, const std::optional<JsonElement>& node) {
-    std::string answer = node ? Core::Json::ToCompactJson(*node) : std::string();
+    std::string answer = node ? ToCompactJson(*node) : std::string();
     if (answer.size() > StatusTextKept) {
         answer.resize(StatusTextKept);
     }
@@ -125,7 +126,7 @@ HttpRequest SignApi::BuildRequest(HttpMethod method, const Text& path, const Que
     }
     request.Headers.emplace_back("Accept-Encoding", std::string(AcceptedContentEncodings));
     if (body) {
-        const std::string json = Core::Json::ToCompactJson(*body);
+        const std::string json = ToCompactJson(*body);
         request.Body.emplace(json.begin(), json.end());
         request.Headers.emplace_back("Content-Type", "application/json; charset=utf-8");
     }

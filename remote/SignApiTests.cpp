@@ -1,6 +1,7 @@
 #include "core/base/ArgumentErrors.h"
 #include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/CryptographicException.h"
+#include "core/json/JsonFormatException.h"
 #include "core/json/JsonWriter.h"
 #include "core/json/StrictJsonReader.h"
 #include "core/json/testing/JsonTestBytes.h"
@@ -175,6 +176,21 @@ TEST(SignApiAnswers, BodiesBecomeAValueOrNone) {
             EXPECT_EQ(ToCompactJson(*value), *json) << body;
         }
     }
+}
+
+TEST(SignApiAnswers, AnAnswerOfMoreThan524288ValuesIsRefusedWhileItIsRead) {
+    const auto zeros = [](std::size_t count) {
+        std::string text = "[0";
+        for (std::size_t i = 1; i < count; ++i) {
+            text += ",0";
+        }
+        return text + "]";
+    };
+    // The array counts as a value, each element as one, a member's value as one.
+    EXPECT_TRUE(SignApi::ReadAnswerJson(zeros(524287)).has_value());
+    EXPECT_THROW((void)SignApi::ReadAnswerJson(zeros(524288)), Core::Json::JsonTooLargeException);
+    // Refused as soon as the count passes, before the text would be found not to be JSON.
+    EXPECT_THROW((void)SignApi::ReadAnswerJson("{\"a\":" + zeros(524287) + "} x"), Core::Json::JsonTooLargeException);
 }
 
 TEST_F(SignApiTest, OtherStatusesAreRefusedWithTheAnswerInTheMessage) {

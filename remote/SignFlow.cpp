@@ -29,6 +29,7 @@ using Core::Base::TextView;
 using Core::Base::Utf16FromUtf8;
 using Core::Base::Utf8FromUtf16;
 using Core::Json::JsonElement;
+using Core::Json::ToCompactJson;
 
 Text Decimal(std::int64_t value) {
     return Utf16FromUtf8(std::to_string(value));
@@ -149,9 +150,9 @@ void SignFlow::TakeDigestInfos() {
         hashes_.emplace_back(
             Core::Protocol::HashToSign{SignApi::Str(&element, u"uniqueId"), Core::Signing::EncodeBase64(hash)});
     }
-    context_.Output.WriteLine(
-        u"    " + Decimal(static_cast<std::int64_t>(hashes_.size())) + u" DigestInfo; signatureName=" +
-        (signatureName_ ? ConsoleSafe(Utf16FromUtf8(Core::Json::ToCompactJson(*signatureName_))) : Text()));
+    context_.Output.WriteLine(u"    " + Decimal(static_cast<std::int64_t>(hashes_.size())) +
+                              u" DigestInfo; signatureName=" +
+                              (signatureName_ ? ConsoleSafe(Utf16FromUtf8(ToCompactJson(*signatureName_))) : Text()));
 }
 
 void SignFlow::ConfirmAndSign() {

@@ -28,7 +28,7 @@ std::string JsonStringOf(Base::TextView text) {
     for (std::size_t index = 0; index < text.size(); ++index) {
         const char16_t unit = text[index];
         if (IsHighSurrogate(unit) && index + 1 < text.size() && IsLowSurrogate(text[index + 1])) {
-            Base::AppendUtf8(out, 0x10000 + ((unit - 0xD800U) << 10U) + (text[index + 1] - 0xDC00U));
+            Base::AppendUtf8(out, CodePointOfPair(unit, text[index + 1]));
             ++index;
         } else {
             Base::AppendUtf8(out, unit);
@@ -56,7 +56,7 @@ void AppendCodeUnit(std::string& out, char16_t unit) {
         if (IsSurrogateSequence(last) && IsHighSurrogate(SurrogateOf(last))) {
             const char32_t high = SurrogateOf(last);
             out.resize(out.size() - SurrogateLength);
-            Base::AppendUtf8(out, 0x10000 + ((high - 0xD800U) << 10U) + (unit - 0xDC00U));
+            Base::AppendUtf8(out, CodePointOfPair(high, unit));
             return;
         }
     }

@@ -20,6 +20,10 @@ namespace Korvane::Pallox::Core::Json {
 [[nodiscard]] constexpr bool IsLowSurrogate(char32_t unit) noexcept {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
+// The code point of a surrogate pair.
+[[nodiscard]] constexpr char32_t CodePointOfPair(char32_t high, char32_t low) noexcept {
+    return 0x10000 + ((high - 0xD800U) << 10U) + (low - 0xDC00U);
+}
 
 [[nodiscard]] std::string JsonStringOf(Base::TextView text);
 // Bytes that are neither UTF-8 nor a lone surrogate read as U+FFFD, once for each ill-formed sequence.

@@ -53,7 +53,7 @@ char32_t ScanUnicodeEscape(JsonCursor& cursor) {
         cursor.Fail("the high surrogate escape at byte offset " + std::to_string(start) +
                     " is followed by no low surrogate");
     }
-    return 0x10000 + ((unit - 0xD800) << 10U) + (low - 0xDC00);
+    return CodePointOfPair(unit, low);
 }
 
 // From the backslash.
@@ -63,6 +63,7 @@ void ScanEscape(JsonCursor& cursor, std::string& out, StringDecoding decoding) {
         if (decoding == StringDecoding::Strict) {
             Base::AppendUtf8(out, ScanUnicodeEscape(cursor));
         } else {
+            // One code unit per escape; a low surrogate joins the lone high one just before it.
             cursor.Advance();
             AppendCodeUnit(out, static_cast<char16_t>(ScanHexUnit(cursor)));
         }
