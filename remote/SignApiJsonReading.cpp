@@ -62,24 +62,19 @@ const JsonElement* SignApi::Prop(const JsonElement* node, Core::Base::TextView n
 
 std::optional<Text> SignApi::Str(const JsonElement* node, Core::Base::TextView name) {
     const JsonElement* value = Prop(node, name);
-    if (value == nullptr) {
+    if (value == nullptr || !value->IsValue()) {
         return std::nullopt;
     }
-    switch (value->GetKind()) {
-    case JsonElement::Kind::String:
+    if (value->IsString()) {
         return value->Utf16();
-    case JsonElement::Kind::True:
-        return Text(u"true");
-    case JsonElement::Kind::False:
-        return Text(u"false");
-    case JsonElement::Kind::Number:
+    }
+    if (value->GetKind() == JsonElement::Kind::Number) {
         if (const auto integer = AsInt64(value->Scalar())) {
             return AsciiText(std::to_string(*integer));
         }
         return AsciiText(value->Scalar());
-    default:
-        return std::nullopt;
     }
+    return Text(value->GetKind() == JsonElement::Kind::True ? u"true" : u"false");
 }
 
 std::optional<JsonElement> SignApi::ReadAnswerJson(std::string_view body) {
