@@ -27,8 +27,8 @@ std::wstring Wide(const std::string& ascii) {
 } // namespace
 
 AsyncRequest::AsyncRequest(HINTERNET connection, const RequestHop& hop, const Remote::CertificateBytes* pinned,
-                           const RequestBounds& bounds)
-    : bounds_(bounds), pinned_(pinned != nullptr) {
+                           PinnedJudgement judgement, const RequestBounds& bounds)
+    : bounds_(bounds), pinned_(pinned != nullptr), judgement_(judgement) {
     // The target is escaped already; WinHTTP must send it unchanged.
     const DWORD flags =
         WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY | (hop.Origin.Secure ? WINHTTP_FLAG_SECURE : 0);
@@ -78,7 +78,7 @@ template <typename Call> RequestNotifications::Completion AsyncRequest::Step(Cal
     }
     // A refused certificate fails the request even where the platform carried on after the close.
     if (notifications_->CertificateRefused()) {
-        bounds_.Failures.CertificateRefused(completion->Error);
+        RefuseCertificate(completion->Error);
     }
     if (!completion->Succeeded) {
         Fail(completion->Error);
@@ -106,7 +106,7 @@ void AsyncRequest::Send(const std::wstring& headerLines, std::vector<std::uint8_
                                   size, context) != FALSE;
     });
     if (pinned_ && !notifications_->CertificateJudged()) {
-        bounds_.Failures.CertificateRefused(0);
+        RefuseCertificate(0);
     }
     (void)Step([&] { return WinHttpReceiveResponse(request, nullptr) != FALSE; });
 }
@@ -188,10 +188,22 @@ void AsyncRequest::Fail(DWORD error) const {
     if (bounds_.MillisecondsLeft() == 0) {
         bounds_.Failures.TimedOut(error);
     }
-    if (!pinned_ && IsHandshakeRefusal(error)) {
-        throw HandshakeRefusal(error);
+    if (IsHandshakeRefusal(error)) {
+        if (!pinned_) {
+            throw HandshakeRefusal(error);
+        }
+        if (judgement_ == PinnedJudgement::Remembered) {
+            throw RememberedCertificateChanged(error);
+        }
     }
     bounds_.Failures.Failed(error);
+}
+
+void AsyncRequest::RefuseCertificate(DWORD error) const {
+    if (judgement_ == PinnedJudgement::Remembered) {
+        throw RememberedCertificateChanged(error);
+    }
+    bounds_.Failures.CertificateRefused(error);
 }
 
 } // namespace Korvane::Pallox::Remote

@@ -25,15 +25,32 @@ private:
     DWORD error_;
 };
 
+// A server presented another certificate than the one remembered for it, refused in the handshake or in the
+// sending-request callback: the request was stopped before it was sent, and the server is to be judged afresh.
+class RememberedCertificateChanged : public std::runtime_error {
+public:
+    // error: the handshake's code, or 0 for a refusal in the callback.
+    explicit RememberedCertificateChanged(DWORD error)
+        : std::runtime_error("the server's certificate changed"), error_(error) {}
+    [[nodiscard]] DWORD Error() const noexcept { return error_; }
+
+private:
+    DWORD error_;
+};
+
+// Where the pinned certificate comes from: judged for this request, or remembered from an earlier one.
+enum class PinnedJudgement { Fresh, Remembered };
+
 // One request of an asynchronous WinHTTP session, each step waited for under the request's bounds; a stop
 // or the deadline closes the handle, which is how an asynchronous request is ended. WinHTTP follows no
 // redirect. With a pinned certificate an unknown root gets past the TLS layer (every other fault still fails
-// there) and the request is refused before it is sent unless the server presents exactly that certificate;
+// there) and the request is refused before it is sent unless the server presents exactly that certificate
+// (when it was remembered, that refusal and one in the handshake are a RememberedCertificateChanged);
 // without one the system's trust decides, and its refusal is a HandshakeRefusal.
 class AsyncRequest {
 public:
     AsyncRequest(HINTERNET connection, const RequestHop& hop, const Remote::CertificateBytes* pinned,
-                 const RequestBounds& bounds);
+                 PinnedJudgement judgement, const RequestBounds& bounds);
     AsyncRequest(const AsyncRequest&) = delete;
     AsyncRequest& operator=(const AsyncRequest&) = delete;
     AsyncRequest(AsyncRequest&&) = delete;
@@ -53,9 +70,11 @@ private:
     template <typename Call> RequestNotifications::Completion Step(Call call);
     void ArmTimeouts() const;
     [[noreturn]] void Fail(DWORD error) const;
+    [[noreturn]] void RefuseCertificate(DWORD error) const;
 
     const RequestBounds& bounds_;
     bool pinned_;
+    PinnedJudgement judgement_;
     std::shared_ptr<RequestNotifications> notifications_;
 };
 

@@ -1,7 +1,6 @@
 #include "remote/windows/WinHttpTransport.h"
 
 #include "core/base/LossyUtf8.h"
-#include "remote/windows/AsyncRequest.h"
 #include "remote/windows/ServerCertificateProbe.h"
 #include "remote/windows/WinHttpFailure.h"
 
@@ -91,32 +90,48 @@ Remote::HttpResponse WinHttpTransport::Send(const Remote::HttpRequest& request, 
 }
 
 WinHttpTransport::HopResult WinHttpTransport::Exchange(const RequestHop& hop, const Remote::HttpRequest& request,
-                                                       bool mayFollow, const RequestBounds& bounds) const {
+                                                       bool mayFollow, const RequestBounds& bounds) {
     const UniqueInternetHandle otherServer = hop.Origin == origin_ ? UniqueInternetHandle() : Connect(hop.Origin);
     const HINTERNET connection = otherServer ? otherServer.get() : connection_.get();
+    if (const Remote::CertificateBytes* remembered = judged_.Find(hop.Origin)) {
+        try {
+            return Attempt(connection, hop, request, mayFollow, remembered, PinnedJudgement::Remembered, bounds);
+        } catch (const RememberedCertificateChanged& changed) {
+            // Nothing was sent: the server is judged afresh.
+            return JudgedAttempt(connection, hop, request, mayFollow, changed.Error(), bounds);
+        }
+    }
     try {
-        return Attempt(connection, hop, request, mayFollow, nullptr, bounds);
+        return Attempt(connection, hop, request, mayFollow, nullptr, PinnedJudgement::Fresh, bounds);
     } catch (const HandshakeRefusal& refusal) {
         if (!trust_) {
             bounds.Failures.Failed(refusal.Error());
         }
         // Nothing was sent: the certificate is judged now, for the host this request goes to.
-        const Platform::Win32::UniqueCertContext presented = PresentedServerCertificate(hop.Origin, bounds);
-        const std::wstring host(hop.Origin.Host.begin(), hop.Origin.Host.end());
-        if (!trust_->Accepts(presented.get(), host)) {
-            bounds.Failures.CertificateRefused(refusal.Error());
-        }
-        const Remote::CertificateBytes pinned(presented.get()->pbCertEncoded,
-                                              presented.get()->pbCertEncoded + presented.get()->cbCertEncoded);
-        return Attempt(connection, hop, request, mayFollow, &pinned, bounds);
+        return JudgedAttempt(connection, hop, request, mayFollow, refusal.Error(), bounds);
     }
+}
+
+WinHttpTransport::HopResult WinHttpTransport::JudgedAttempt(HINTERNET connection, const RequestHop& hop,
+                                                            const Remote::HttpRequest& request, bool mayFollow,
+                                                            DWORD refusal, const RequestBounds& bounds) {
+    judged_.Forget(hop.Origin);
+    const Platform::Win32::UniqueCertContext presented = PresentedServerCertificate(hop.Origin, bounds);
+    const std::wstring host(hop.Origin.Host.begin(), hop.Origin.Host.end());
+    if (!trust_->Accepts(presented.get(), host)) {
+        bounds.Failures.CertificateRefused(refusal);
+    }
+    const CERT_CONTEXT& accepted = *presented.get();
+    judged_.Remember(hop.Origin,
+                     Remote::CertificateBytes(accepted.pbCertEncoded, accepted.pbCertEncoded + accepted.cbCertEncoded));
+    return Attempt(connection, hop, request, mayFollow, judged_.Find(hop.Origin), PinnedJudgement::Fresh, bounds);
 }
 
 WinHttpTransport::HopResult WinHttpTransport::Attempt(HINTERNET connection, const RequestHop& hop,
                                                       const Remote::HttpRequest& request, bool mayFollow,
-                                                      const Remote::CertificateBytes* pinned,
+                                                      const Remote::CertificateBytes* pinned, PinnedJudgement judgement,
                                                       const RequestBounds& bounds) const {
-    AsyncRequest exchange(connection, hop, pinned, bounds);
+    AsyncRequest exchange(connection, hop, pinned, judgement, bounds);
     std::vector<std::uint8_t> content = hop.WithBody && request.Body ? *request.Body : std::vector<std::uint8_t>();
     exchange.Send(HeaderLines(request.Headers, hop.WithBody), std::move(content));
     const int status = exchange.StatusCode();

@@ -107,6 +107,24 @@ void SignApiDouble::SetEncoding(const std::string& encoding) const {
     (void)Control(L"POST", L"/control/settings", "{\"encoding\":\"" + encoding + "\"}");
 }
 
+void SignApiDouble::SetConnection(const std::string& connection) const {
+    (void)Control(L"POST", L"/control/settings", "{\"connection\":\"" + connection + "\"}");
+}
+
+void SignApiDouble::SetSwitchingCertificates(const std::string& jsonList) const {
+    (void)Control(L"POST", L"/control/settings", "{\"switching\":" + jsonList + "}");
+}
+
+int SignApiDouble::Connections(const std::string& server) const {
+    const auto counts =
+        Remote::ParseJsonNode(Core::Base::DecodeUtf8Lossy(Control(L"GET", L"/control/connections", "")));
+    if (!counts || !counts->IsObject()) {
+        throw std::runtime_error("the test server's connection counts are not a JSON object");
+    }
+    const Remote::JsonNode* count = counts->Find(Core::Base::Text(server.begin(), server.end()));
+    return count == nullptr ? 0 : std::stoi(count->NumberToken());
+}
+
 std::vector<RecordedRequest> SignApiDouble::Requests() const {
     const std::string record = Control(L"GET", L"/control/requests", "");
     const auto list = Remote::SignApi::ReadAnswerJson(record);

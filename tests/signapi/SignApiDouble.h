@@ -46,7 +46,14 @@ public:
     // A JSON list of canned answers (signapi_double.State.take_override).
     void AddOverrides(const std::string& json) const;
     void SetEncoding(const std::string& encoding) const;
+    // Until the next reset: "keep-alive" keeps connections open, "close" ends each one after its answer.
+    void SetConnection(const std::string& connection) const;
+    // Until the next reset: the switching server's certificates in turn, a JSON list of their names
+    // (signapi_double.State.switching).
+    void SetSwitchingCertificates(const std::string& jsonList) const;
     [[nodiscard]] std::vector<RecordedRequest> Requests() const;
+    // The connections the named server accepted since the last reset, handshakes that failed included.
+    [[nodiscard]] int Connections(const std::string& server) const;
 
 private:
     [[nodiscard]] std::string Control(const std::wstring& method, const std::wstring& path,

@@ -333,6 +333,75 @@ TEST_F(SignApiWineTest, AServerWhoseCertificateChangesAfterItWasJudgedIsRefused)
     }
 }
 
+// A server judged once stays judged for the exact certificate it presented: later requests go out at once for
+// that certificate alone, on the connection kept open or after one handshake each. A server that presents
+// another certificate later is judged afresh before a request reaches it.
+TEST_F(SignApiWineTest, AJudgedServerIsJudgedAgainOnlyWhenItsCertificateChanges) {
+    const std::string answer = R"({"via":"document"})";
+    const std::string refused = "GET /api/Sign/document: o certificado do servidor não é de confiança";
+    struct Case {
+        const char* Name;
+        const char* Connection;
+        // The switching server's certificates in turn; none: the localhost server.
+        std::optional<std::string> Switching;
+        std::vector<std::string> Outcomes;
+        int Connections;
+        // The requests the server receives on Windows; under Wine also the one the callback stopped.
+        std::size_t Received;
+        bool StoppedInCallback;
+    };
+    const Case cases[] = {
+        {"connections kept open", "keep-alive", std::nullopt, {answer, answer, answer}, 3, 3, false},
+        {"each connection closed after its answer", "close", std::nullopt, {answer, answer, answer}, 5, 3, false},
+        {"a renewed certificate under the same roots",
+         "close",
+         R"(["localhost","localhost","localhost","renewed","renewed","renewed"])",
+         {answer, answer},
+         6,
+         2,
+         true},
+        {"a certificate of another root",
+         "close",
+         R"(["localhost","localhost","localhost","other-root","other-root"])",
+         {answer, refused},
+         5,
+         1,
+         true},
+        {"a certificate for another host name, refused in the handshake",
+         "close",
+         R"(["localhost","localhost","localhost","other-name","other-name"])",
+         {answer, refused},
+         5,
+         1,
+         false},
+    };
+    for (const auto& [name, connection, switching, outcomes, connections, received, stoppedInCallback] : cases) {
+        server_.Reset();
+        server_.SetConnection(connection);
+        if (switching) {
+            server_.SetSwitchingCertificates(*switching);
+        }
+        server_.AddOverrides(R"([{"path":"/api/Sign/document","body":"{\"via\":\"document\"}","times":9}])");
+        const auto api = Client(RootFile(), switching ? server_.SwitchingAddress() : server_.Address(), winHttp_);
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            try {
+                seen.push_back(Compact(GetDocument(*api)));
+            } catch (const HttpRequestException& failure) {
+                seen.emplace_back(failure.what());
+            }
+        }
+        EXPECT_EQ(seen, outcomes) << name;
+        EXPECT_EQ(server_.Connections(switching ? "switching" : "localhost"), connections) << name;
+        const std::size_t requests = server_.Requests().size();
+        if (stoppedInCallback && RunsUnderWine()) {
+            std::cout << "[ NOTE     ] " << name << ": requests received under Wine: " << requests << "\n";
+        } else {
+            EXPECT_EQ(requests, received) << name;
+        }
+    }
+}
+
 std::string Recorded(const RecordedRequest& request) {
     const std::string* contentType = request.Header("Content-Type");
     return request.Server + " " + request.Method + " " + request.Target + " " + request.Body + " " +

@@ -14,16 +14,24 @@ Run it around a test program; the program learns the ports from the environment:
     KORVANE_SIGNAPI_OTHER_NAME_PORT  HTTPS, certificate for another host name, same chain
     KORVANE_SIGNAPI_OTHER_ROOT_PORT  HTTPS, certificate for "localhost" issued by tls-other-root
     KORVANE_SIGNAPI_SWITCHING_PORT   HTTPS, the localhost chain in two handshakes, then the other root's
-                                     certificate in the third, and so on (counted from /control/reset)
+                                     certificate in the third, and so on (counted from /control/reset); or
+                                     the certificates the switching setting names, in turn
     KORVANE_SIGNAPI_HOST_NAME        the machine's host name, when it names a loopback address; then
     KORVANE_SIGNAPI_HOST_NAME_PORT   HTTPS on that address, certificate for that name, same chain as localhost
     KORVANE_SIGNAPI_CLOSED_PORT      a loopback port on which nothing listens
     KORVANE_SIGNAPI_CONTROL_PORT     plain HTTP on 127.0.0.1 for the tests: /control/...
 
-Control requests (JSON bodies): POST /control/reset; POST /control/documents (one document, see
-Documents.add); POST /control/overrides (a list of canned answers, see Overrides.add); POST
-/control/settings {"encoding": "auto"|"identity"|"gzip"|"deflate"|"br"}; GET /control/requests (what was
-recorded, oldest first).
+Connections stay open between requests, as a real server keeps them, unless the connection setting is
+"close": then every answer says "Connection: close" and ends its connection, so that each request meets a
+new TLS handshake.
+
+Control requests (JSON bodies): POST /control/reset (back to the settings below as they start, and the
+connections still open are ended); POST /control/documents (one document, see Documents.add); POST
+/control/overrides (a list of canned answers, see Overrides.add); POST /control/settings {"encoding":
+"auto"|"identity"|"gzip"|"deflate"|"br", "connection": "keep-alive"|"close", "switching": a list of
+"localhost", "renewed" (another certificate for localhost, same chain), "other-root" and "other-name"};
+GET /control/requests (what was recorded, oldest first); GET /control/connections (the connections each
+server accepted, by server name).
 """
 import argparse
 import base64
@@ -99,6 +107,9 @@ class State:
 
     def __init__(self):
         self.lock = threading.Lock()
+        # The connections open now, so that a reset can end them: a client would otherwise carry on with
+        # one secured before the reset.
+        self.open_connections = set()
         self.reset()
 
     def reset(self):
@@ -107,13 +118,27 @@ class State:
         self.documents = {}
         self.jobs = {}
         self.encoding = "auto"
-        # The switching server's handshakes so far.
+        self.connection = "keep-alive"
+        # The switching server's certificates, by name, in turn, and its handshakes so far.
+        self.switching = ["localhost", "localhost", "other-root"]
         self.handshakes = 0
+        # The connections each server accepted, by server name.
+        self.connections = {}
+        for connection in list(self.open_connections):
+            try:
+                # The plain socket's shutdown: the handler's thread still owns the TLS layer.
+                socket.socket.shutdown(connection, socket.SHUT_RDWR)
+            except OSError:
+                pass
 
-    def next_handshake(self):
+    def accepted(self, server_name):
+        with self.lock:
+            self.connections[server_name] = self.connections.get(server_name, 0) + 1
+
+    def next_switching_certificate(self):
         with self.lock:
             self.handshakes += 1
-            return self.handshakes
+            return self.switching[(self.handshakes - 1) % len(self.switching)]
 
     def record(self, server_name, handler, body):
         entry = {
@@ -255,6 +280,9 @@ class Api:
 def make_handler(server_name, state, api):
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+        # The headers and the body go out as they are written, as a server that keeps connections open
+        # sends them: a client waiting for the body would otherwise hold back its acknowledgement.
+        disable_nagle_algorithm = True
 
         def log_message(self, *args):
             pass
@@ -280,10 +308,10 @@ def make_handler(server_name, state, api):
                 self.send_header("Content-Encoding", header_name(encoding))
             for name, value in (extra_headers or {}).items():
                 self.send_header(name, value)
-            # Every request on a connection of its own, so that each one meets the certificate check
-            # afresh (a client may otherwise reuse a connection another client secured).
-            self.send_header("Connection", "close")
-            self.close_connection = True
+            # A body cut short can only end with its connection.
+            if state.connection == "close" or framing in ("chunked-without-last-chunk", "length-over"):
+                self.send_header("Connection", "close")
+                self.close_connection = True
             if framing in ("chunked", "chunked-without-last-chunk"):
                 self.send_header("Transfer-Encoding", "chunked")
                 self.end_headers()
@@ -340,6 +368,9 @@ def make_control_handler(state, api):
             if self.path == "/control/requests":
                 with state.lock:
                     return self.reply(200, list(state.requests))
+            if self.path == "/control/connections":
+                with state.lock:
+                    return self.reply(200, dict(state.connections))
             return self.reply(404, {})
 
         def do_POST(self):
@@ -356,7 +387,9 @@ def make_control_handler(state, api):
                         state.overrides.append(dict(override, times=override.get("times", 1)))
             elif self.path == "/control/settings":
                 with state.lock:
-                    state.encoding = value.get("encoding", "auto")
+                    state.encoding = value.get("encoding", state.encoding)
+                    state.connection = value.get("connection", state.connection)
+                    state.switching = value.get("switching", state.switching)
             else:
                 return self.reply(404, {})
             return self.reply(200, {})
@@ -366,28 +399,37 @@ def make_control_handler(state, api):
 
 class TlsServer(ThreadingHTTPServer):
     """Each connection's handshake runs on its own thread, so a stalled or refused one blocks nothing.
-    contexts: the TLS context of each handshake, by its number (counted by state from 1)."""
+    contexts: the TLS context of every handshake, or a dict of contexts by name, for the switching server."""
     daemon_threads = True
 
-    def __init__(self, handler, contexts, state=None, address="127.0.0.1"):
-        super().__init__((address, 0), handler)
+    def __init__(self, name, state, api, contexts, address="127.0.0.1"):
+        super().__init__((address, 0), make_handler(name, state, api))
+        self.name = name
         self.contexts = contexts
         self.state = state
 
     def context(self):
-        if len(self.contexts) == 1:
-            return self.contexts[0]
-        return self.contexts[(self.state.next_handshake() - 1) % len(self.contexts)]
+        if isinstance(self.contexts, dict):
+            return self.contexts[self.state.next_switching_certificate()]
+        return self.contexts
 
     def finish_request(self, request, client_address):
         request.settimeout(MAX_DELAY_SECONDS * 2)
+        self.state.accepted(self.name)
         try:
             secured = self.context().wrap_socket(request, server_side=True)
         except (ssl.SSLError, OSError):
             return
+        with self.state.lock:
+            self.state.open_connections.add(secured)
         try:
             self.RequestHandlerClass(secured, client_address, self)
+        except OSError:
+            # A connection that a reset ended under the handler.
+            pass
         finally:
+            with self.state.lock:
+                self.state.open_connections.discard(secured)
             secured.close()
 
 
@@ -458,20 +500,24 @@ def start(fixtures, folder):
     the state."""
     state = State()
     api = Api(state)
-    good = fixture_context(fixtures, "tls-localhost")
-    other_root = issued_context(fixtures, folder, "localhost", "tls-other-root")
+    contexts = {
+        "localhost": fixture_context(fixtures, "tls-localhost"),
+        "renewed": issued_context(fixtures, folder, "localhost", "tls-intermediate"),
+        "other-root": issued_context(fixtures, folder, "localhost", "tls-other-root"),
+        "other-name": fixture_context(fixtures, "tls-other-name"),
+    }
     servers = {
-        "localhost": TlsServer(make_handler("localhost", state, api), [good]),
-        "other-name": TlsServer(make_handler("other-name", state, api), [fixture_context(fixtures, "tls-other-name")]),
-        "other-root": TlsServer(make_handler("other-root", state, api), [other_root]),
-        "switching": TlsServer(make_handler("switching", state, api), [good, good, other_root], state),
+        "localhost": TlsServer("localhost", state, api, contexts["localhost"]),
+        "other-name": TlsServer("other-name", state, api, contexts["other-name"]),
+        "other-root": TlsServer("other-root", state, api, contexts["other-root"]),
+        "switching": TlsServer("switching", state, api, contexts),
         "control": ControlServer(("127.0.0.1", 0), make_control_handler(state, api)),
     }
     host = loopback_host_name()
     if host:
-        servers["host-name"] = TlsServer(
-            make_handler("host-name", state, api),
-            [issued_context(fixtures, folder, host[0], "tls-intermediate")], address=host[1])
+        servers["host-name"] = TlsServer("host-name", state, api,
+                                         issued_context(fixtures, folder, host[0], "tls-intermediate"),
+                                         address=host[1])
         servers["host-name"].host_name = host[0]
     for server in servers.values():
         threading.Thread(target=server.serve_forever, daemon=True).start()

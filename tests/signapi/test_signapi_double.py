@@ -137,7 +137,7 @@ class DoubleTest(unittest.TestCase):
         with socket.create_connection(("127.0.0.1", self.servers["localhost"].server_address[1]), timeout=10) as raw:
             with self.context.wrap_socket(raw, server_hostname="localhost") as secured:
                 secured.sendall(b"GET " + target.encode() + b" HTTP/1.1\r\nHost: localhost\r\n"
-                                b"Accept-Encoding: identity\r\n\r\n")
+                                b"Accept-Encoding: identity\r\nConnection: close\r\n\r\n")
                 received = b""
                 while True:
                     try:
@@ -162,18 +162,65 @@ class DoubleTest(unittest.TestCase):
                 self.assertIn(header, head)
                 self.assertEqual(received, body)
 
-    def test_the_switching_server_presents_another_root_at_every_third_handshake(self):
+    def test_the_switching_server_presents_its_certificates_in_turn(self):
         def presented():
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
             context.check_hostname = False
             context.verify_mode = ssl.CERT_NONE
             with socket.create_connection(("127.0.0.1", self.servers["switching"].server_address[1]), timeout=10) as raw:
                 with context.wrap_socket(raw, server_hostname="localhost") as secured:
-                    return x509.load_der_x509_certificate(secured.getpeercert(binary_form=True)).issuer.rfc4514_string()
+                    return x509.load_der_x509_certificate(secured.getpeercert(binary_form=True))
 
-        issuers = [presented() for _ in range(4)]
         intermediate = "O=Korvane Test,CN=Korvane Test TLS Intermediate"
-        self.assertEqual(issuers, [intermediate, intermediate, "O=Korvane Test,CN=Korvane Other TLS Root", intermediate])
+        other_root = "O=Korvane Test,CN=Korvane Other TLS Root"
+        cases = [("by default another root at every third handshake", None,
+                  [intermediate, intermediate, other_root, intermediate]),
+                 ("as the setting names them", ["localhost", "renewed", "other-name", "other-root"],
+                  [intermediate, intermediate, intermediate, other_root])]
+        for name, switching, issuers in cases:
+            with self.subTest(name):
+                self.control("/control/reset", {})
+                if switching:
+                    self.control("/control/settings", {"switching": switching})
+                seen = [presented() for _ in range(4)]
+                self.assertEqual([certificate.issuer.rfc4514_string() for certificate in seen], issuers)
+                self.assertEqual(self.state.connections["switching"], 4)
+        localhost, renewed, other_name, _ = seen
+        self.assertEqual(localhost.public_bytes(serialization.Encoding.DER),
+                         x509.load_pem_x509_certificate(fixture("tls-localhost.crt")).public_bytes(
+                             serialization.Encoding.DER))
+        self.assertEqual(renewed.subject, localhost.subject)
+        self.assertNotEqual(renewed.public_key().public_numbers(), localhost.public_key().public_numbers())
+        self.assertNotEqual(other_name.subject, localhost.subject)
+
+    def test_connections_stay_open_unless_the_setting_closes_them(self):
+        cases = [("keep-alive", None, 1), ("close", "close", 2)]
+        for setting, connection_header, connections in cases:
+            with self.subTest(setting):
+                self.control("/control/reset", {})
+                self.control("/control/settings", {"connection": setting})
+                connection = http.client.HTTPSConnection(
+                    "localhost", self.servers["localhost"].server_address[1], context=self.context, timeout=10)
+                try:
+                    for _ in range(2):
+                        connection.request("PUT", "/api/Sign/document/submit", body=b"{}")
+                        response = connection.getresponse()
+                        self.assertEqual((response.status, response.read()), (200, b'{"success": true}'))
+                        self.assertEqual(response.getheader("Connection"), connection_header)
+                finally:
+                    connection.close()
+                self.assertEqual(self.state.connections["localhost"], connections)
+
+    def test_a_reset_ends_the_connections_kept_open(self):
+        connection = http.client.HTTPSConnection(
+            "localhost", self.servers["localhost"].server_address[1], context=self.context, timeout=10)
+        try:
+            connection.request("PUT", "/api/Sign/document/submit", body=b"{}")
+            connection.getresponse().read()
+            self.control("/control/reset", {})
+            self.assertEqual(connection.sock.recv(1), b"")
+        finally:
+            connection.close()
 
 
 if __name__ == "__main__":
