@@ -116,13 +116,12 @@ void SignApiDouble::SetSwitchingCertificates(const std::string& jsonList) const 
 }
 
 int SignApiDouble::Connections(const std::string& server) const {
-    const auto counts =
-        Remote::ParseJsonNode(Core::Base::DecodeUtf8Lossy(Control(L"GET", L"/control/connections", "")));
+    const auto counts = Remote::SignApi::ReadAnswerJson(Control(L"GET", L"/control/connections", ""));
     if (!counts || !counts->IsObject()) {
         throw std::runtime_error("the test server's connection counts are not a JSON object");
     }
-    const Remote::JsonNode* count = counts->Find(Core::Base::Text(server.begin(), server.end()));
-    return count == nullptr ? 0 : std::stoi(count->NumberToken());
+    const Core::Json::JsonElement* count = counts->Find(server);
+    return count == nullptr ? 0 : std::stoi(count->Scalar());
 }
 
 std::vector<RecordedRequest> SignApiDouble::Requests() const {
