@@ -9,6 +9,32 @@
 
 namespace Korvane::Pallox::Core::Json {
 
+namespace {
+
+// Pairwise for the small objects that messages and bodies hold, so that they need no allocation; through
+// sorted views beyond, so that a huge object cannot make this quadratic.
+bool HasRepeatedName(const std::vector<JsonElement::Member>& members) {
+    constexpr std::size_t PairwiseUpTo = 16;
+    if (members.size() <= PairwiseUpTo) {
+        for (auto member = members.begin(); member != members.end(); ++member) {
+            if (std::any_of(std::next(member), members.end(),
+                            [&](const JsonElement::Member& other) { return other.Name == member->Name; })) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string_view> names;
+    names.reserve(members.size());
+    for (const JsonElement::Member& member : members) {
+        names.emplace_back(member.Name);
+    }
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
+} // namespace
+
 JsonElement JsonElement::Boolean(bool value) {
     JsonElement element;
     element.kind_ = value ? Kind::True : Kind::False;
@@ -56,14 +82,7 @@ JsonElement JsonElement::Object() {
 }
 
 JsonElement JsonElement::Object(std::vector<Member> members) {
-    // Sorted views find a repeated name in n log n, so a huge object cannot make this quadratic.
-    std::vector<std::string_view> names;
-    names.reserve(members.size());
-    for (const Member& member : members) {
-        names.emplace_back(member.Name);
-    }
-    std::sort(names.begin(), names.end());
-    if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
+    if (HasRepeatedName(members)) {
         throw Base::ArgumentException("A member name appears twice.", "members");
     }
     JsonElement element;

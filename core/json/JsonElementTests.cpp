@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace Korvane::Pallox::Core::Json {
 namespace {
@@ -18,6 +19,16 @@ TEST(JsonElement, CopiesAreDeep) {
     EXPECT_EQ(ToCompactJson(original), R"({"list":[1.50]})");
     EXPECT_EQ(ToCompactJson(copy), R"({"list":[1.50],"extra":true})");
     EXPECT_NE(copy, original);
+}
+
+std::vector<JsonElement::Member> ManyMembersAndOneTwice() {
+    std::vector<JsonElement::Member> members;
+    members.reserve(41);
+    for (int index = 0; index < 40; ++index) {
+        members.push_back({"m" + std::to_string(index), {}});
+    }
+    members.push_back({"m7", {}});
+    return members;
 }
 
 TEST(JsonElement, BuildingRefusesWhatJsonCannotSay) {
@@ -35,6 +46,7 @@ TEST(JsonElement, BuildingRefusesWhatJsonCannotSay) {
              (void)JsonElement::Object({{"a", {}}, {"b", {}}, {"a", {}}});
          },
          "members"},
+        {"a name twice in a large object", [] { (void)JsonElement::Object(ManyMembersAndOneTwice()); }, "members"},
         {"a name added twice",
          [] {
              JsonElement::Object({{"a", {}}}).Add("a", {});
@@ -52,6 +64,13 @@ TEST(JsonElement, BuildingRefusesWhatJsonCannotSay) {
             EXPECT_EQ(refusal.ParamName(), test.param) << test.what;
         }
     }
+}
+
+TEST(JsonElement, ObjectsOfAnySizeWithDistinctNamesAreBuilt) {
+    std::vector<JsonElement::Member> members = ManyMembersAndOneTwice();
+    members.pop_back();
+    EXPECT_EQ(JsonElement::Object(members).Members().size(), 40U);
+    EXPECT_NO_THROW((void)JsonElement::Object({{"a", {}}, {"A", {}}, {std::string("a\0", 2), {}}}));
 }
 
 TEST(JsonElement, IntegersAreNumbersOfTheirDecimalText) {

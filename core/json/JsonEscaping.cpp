@@ -43,10 +43,9 @@ void AppendUnicodeEscape(std::string& out, char16_t unit) {
     }
 }
 
-void AppendEscaped(std::string& out, char16_t unit) {
-    if (IsWrittenAsIs(unit)) {
-        out += static_cast<char>(unit);
-    } else if (const std::string_view escape = ShortEscape(unit); !escape.empty()) {
+// A unit that is not written as it is.
+void AppendEscape(std::string& out, char16_t unit) {
+    if (const std::string_view escape = ShortEscape(unit); !escape.empty()) {
         out += escape;
     } else {
         AppendUnicodeEscape(out, unit);
@@ -58,21 +57,41 @@ void AppendEscaped(std::string& out, char16_t unit) {
 void AppendJsonString(std::string& out, Base::TextView text) {
     out += '"';
     for (const char16_t unit : text) {
-        AppendEscaped(out, unit);
+        if (IsWrittenAsIs(unit)) {
+            out += static_cast<char>(unit);
+        } else {
+            AppendEscape(out, unit);
+        }
     }
     out += '"';
 }
 
 void AppendJsonString(std::string& out, std::string_view jsonString) {
     out += '"';
-    std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(jsonString.data()), jsonString.size());
-    while (!rest.empty()) {
-        const Base::Utf8Step step = DecodeJsonStringStep(rest);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(jsonString.data()),
+                                              jsonString.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // What is written as it is goes in one piece.
+        const std::size_t start = at;
+        while (at < bytes.size() && IsWrittenAsIs(bytes[at])) {
+            ++at;
+        }
+        out.append(jsonString.substr(start, at - start));
+        if (at == bytes.size()) {
+            break;
+        }
+        if (bytes[at] < 0x80) {
+            AppendEscape(out, bytes[at]);
+            ++at;
+            continue;
+        }
+        const Base::Utf8Step step = DecodeJsonStringStep(bytes.subspan(at));
         const Base::Utf16Units units = Base::EncodeUtf16(step.CodePoint);
         for (std::size_t index = 0; index < units.Count; ++index) {
-            AppendEscaped(out, units.Units[index]);
+            AppendUnicodeEscape(out, units.Units[index]);
         }
-        rest = rest.subspan(step.Length);
+        at += step.Length;
     }
     out += '"';
 }
