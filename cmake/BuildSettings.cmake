@@ -21,8 +21,13 @@ if(WIN32)
   target_compile_definitions(korvane_settings INTERFACE _GLIBCXX_USE_POSIX_SEMAPHORE=1)
   target_link_options(korvane_settings INTERFACE -static)
   add_library(korvane_windows_libs INTERFACE)
-  # bcrypt before ncrypt, or the BCrypt functions are imported from ncrypt.dll.
-  target_link_libraries(korvane_windows_libs INTERFACE crypt32 bcrypt ncrypt winhttp advapi32 shell32 ole32 uuid comctl32 comdlg32 user32 gdi32)
+  # The product binds every function of a library other than kernel32 and the C runtime at its first call
+  # (platform/win32's bindings), so it links no import library of its own and starts without them.
+  target_link_libraries(korvane_windows_libs INTERFACE uuid)
+  # Test programs call the crypto, registry, shell, COM and WinHTTP functions directly. bcrypt before
+  # ncrypt, or the BCrypt functions are imported from ncrypt.dll.
+  add_library(korvane_windows_test_imports INTERFACE)
+  target_link_libraries(korvane_windows_test_imports INTERFACE crypt32 bcrypt ncrypt winhttp advapi32 shell32 ole32 comctl32 comdlg32 user32 gdi32)
 endif()
 
 # Build-time configuration. The origins are placeholders under the reserved .example domain.

@@ -17,6 +17,7 @@ function(korvane_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock korvane_test_main)
   if(WIN32)
+    target_link_libraries(${name} PRIVATE korvane_windows_test_imports)
     # Under Wine the exit code is read as a Windows parent reads it (tools/wine-run.sh).
     add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --windows-exit-code $<TARGET_FILE:${name}>)
   else()

@@ -1,6 +1,7 @@
 #include "app/windows/NativeMessagingComposition.h"
 
 #include "app/NativeMessagingArguments.h"
+#include "app/windows/ApartmentJoiningOutput.h"
 #include "cli/windows/ProcessEnd.h"
 #include "core/base/ArgumentErrors.h"
 #include "core/host/OriginPolicy.h"
@@ -21,10 +22,12 @@ using Platform::Windows::HandleOutputStream;
 // The raw standard streams, opened once. They own no handle, and the process ends before static
 // destruction whenever the host's reader may still be blocked on the input or a write left behind on the
 // output. Without a standard input handle the input has ended before it began; without a standard output
-// handle the output fails at its first write.
+// handle the output fails at its first write. The host writes through HostOutput, which joins the
+// multithreaded apartment once the status frame is out.
 struct ProcessStreams {
     HandleInputStream Input = Platform::Windows::OpenStandardInput();
     HandleOutputStream Output = Platform::Windows::OpenStandardOutput();
+    ApartmentJoiningOutput HostOutput{Output};
 
     static ProcessStreams& Open() {
         static ProcessStreams streams;
@@ -59,7 +62,7 @@ int NativeMessagingComposition::RunAsync(const std::vector<Core::Base::Text>& ar
     ProcessStreams& streams = ProcessStreams::Open();
     std::unique_ptr<Core::Host::NativeMessagingHost> host;
     try {
-        host = Compose(args, &streams.Input, &streams.Output);
+        host = Compose(args, &streams.Input, &streams.HostOutput);
     } catch (const Core::Base::ArgumentException& refusal) {
         Core::Host::WriteDiagnosticLine(refusal.what());
         return 2;

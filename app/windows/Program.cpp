@@ -12,6 +12,7 @@
 #include "core/base/SystemTimeProvider.h"
 #include "core/host/FailureDescription.h"
 #include "core/host/PalloxOptions.h"
+#include "platform/win32/MultithreadedApartment.h"
 #include "platform/windows/WindowsUserPrompts.h"
 #include "registration/CliCommands.h"
 #include "remote/Environment.h"
@@ -21,26 +22,33 @@
 #include <windows.h>
 
 #include <exception>
-#include <objbase.h>
+#include <utility>
 
 namespace Korvane::Pallox::App {
 
 namespace {
 
+// A command that may reach COM (the store's providers, WinHTTP's proxy discovery, the shell's known
+// folders) joins the multithreaded apartment as it begins; version, help and manifests never load COM.
+template <typename Command> auto InApartment(Command command) {
+    return [command](auto&&... args) {
+        Platform::Win32::JoinMultithreadedApartment();
+        return command(std::forward<decltype(args)>(args)...);
+    };
+}
+
 // The commands of the other rooms, with the Windows pieces they run on.
 CommandHandlers Handlers() {
     CommandHandlers handlers;
-    handlers.List = [](const auto& args, auto& out) {
-        return CliCommands::List(args, out);
-    };
-    handlers.Sign = [](const auto& args, auto& out, std::stop_token stop) {
+    handlers.List = InApartment([](const auto& args, auto& out) { return CliCommands::List(args, out); });
+    handlers.Sign = InApartment([](const auto& args, auto& out, std::stop_token stop) {
         Cli::WindowsCliCertificatePlatform certificates;
         const Remote::WinHttpTransportFactory transports;
         return Remote::SignCommand::RunAsync(args, out, std::move(stop),
                                              {certificates, Cli::ProcessConsole(), transports,
                                               Core::Base::SystemTimeProvider::Shared(), &Remote::EnvironmentVariable});
-    };
-    handlers.Install = &Registration::CliCommands::Install;
+    });
+    handlers.Install = InApartment(&Registration::CliCommands::Install);
     handlers.Manifests = &Registration::CliCommands::Manifests;
     handlers.HasTaskDialog = &Platform::Windows::WindowsUserPrompts::HasTaskDialog;
     return handlers;
@@ -61,9 +69,6 @@ int Program::Main(const std::vector<Core::Base::Text>& args) {
 
 int wmain(int argc, wchar_t** argv) {
     using namespace Korvane::Pallox;
-    // The main thread joins the multithreaded apartment before anything else; dialogs get threads of
-    // their own.
-    (void)CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     std::vector<Core::Base::Text> args;
     for (int index = 1; index < argc; ++index) {
         args.emplace_back(reinterpret_cast<const char16_t*>(argv[index]));

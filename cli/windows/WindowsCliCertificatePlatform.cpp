@@ -2,6 +2,7 @@
 
 #include "cli/windows/ProcessConsole.h"
 #include "core/certificates/CryptographicException.h"
+#include "platform/win32/Crypt32Methods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
@@ -29,8 +30,8 @@ CertificateList WindowsCliCertificatePlatform::ChainAbove(const ICertificate& le
     parameters.cbSize = sizeof parameters;
     PCCERT_CHAIN_CONTEXT built = nullptr;
     // No revocation flag: revocation is not checked. Every other setting is the engine's default.
-    const BOOL succeeded = CertGetCertificateChain(HCCE_CURRENT_USER, context->Context(), nullptr, nullptr, &parameters,
-                                                   0, nullptr, &built);
+    const BOOL succeeded = Platform::Win32::Crypt32Methods::CertGetCertificateChain(
+        HCCE_CURRENT_USER, context->Context(), nullptr, nullptr, &parameters, 0, nullptr, &built);
     Platform::Win32::ThrowLastErrorIf(succeeded == FALSE, "CertGetCertificateChain");
     const Platform::Win32::UniqueCertChain chain(built);
     CertificateList above;

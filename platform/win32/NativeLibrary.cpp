@@ -16,7 +16,9 @@ std::string Utf8Name(const wchar_t* fileName) {
 } // namespace
 
 HMODULE LoadLibraryByName(const wchar_t* fileName) {
-    return LoadLibraryW(fileName);
+    // From the system folder alone: a library of the same name beside the executable or in the current
+    // folder is never loaded in its place.
+    return LoadLibraryExW(fileName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 FARPROC FindExport(HMODULE module, const char* name) {

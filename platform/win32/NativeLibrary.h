@@ -21,7 +21,7 @@ struct ModuleLoader {
 HMODULE LoadLibraryByName(const wchar_t* fileName);
 FARPROC FindExport(HMODULE module, const char* name);
 
-// LoadLibraryW and GetProcAddress; tests hand their own loader to a library of their own.
+// LoadLibraryExW from the system folder and GetProcAddress; tests hand their own loader to a library of their own.
 inline constexpr ModuleLoader SystemModules{&LoadLibraryByName, &FindExport};
 
 // One library shared by all of its bound functions. It is loaded at the first lookup that needs it and

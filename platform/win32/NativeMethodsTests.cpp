@@ -110,5 +110,17 @@ TEST(NativeMethods, MissingExportOrLibraryIsALoadError) {
     EXPECT_FALSE(unreachable.IsBound());
 }
 
+TEST(NativeMethods, LoadsFromTheSystemFolderAloneNeverFromBesideTheProgram) {
+    NativeLibrary besideTheProgram{L"korvane-search-probe.dll"};
+    BoundFunction<decltype(&ReportLastError)> probe{besideTheProgram, "KorvaneSearchProbe"};
+    EXPECT_THROW((void)probe(), NativeLoadException);
+
+    // The default search order does find it there, so only the search kept it out.
+    const HMODULE found = LoadLibraryW(L"korvane-search-probe.dll");
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(GetProcAddress(found, "KorvaneSearchProbe"), nullptr);
+    FreeLibrary(found);
+}
+
 } // namespace
 } // namespace Korvane::Pallox::Platform::Win32

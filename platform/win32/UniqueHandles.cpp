@@ -5,15 +5,15 @@
 namespace Korvane::Pallox::Platform::Win32 {
 
 void HandleRelease::CertStore(HCERTSTORE store) noexcept {
-    CertCloseStore(store, 0);
+    Quietly([store] { return Crypt32Methods::CertCloseStore(store, 0); });
 }
 
 void HandleRelease::CryptProvider(HCRYPTPROV provider) noexcept {
-    CryptReleaseContext(provider, 0);
+    Quietly([provider] { return Advapi32Methods::CryptReleaseContext(provider, 0); });
 }
 
 void HandleRelease::BCryptAlgorithm(BCRYPT_ALG_HANDLE algorithm) noexcept {
-    BCryptCloseAlgorithmProvider(algorithm, 0);
+    Quietly([algorithm] { return BCryptMethods::BCryptCloseAlgorithmProvider(algorithm, 0); });
 }
 
 void HandleRelease::Icon(HICON icon) noexcept {
@@ -35,11 +35,16 @@ void HandleRelease::GdiObject(HGDIOBJ object) noexcept {
 }
 
 void HandleRelease::ComApartment(bool /*entered*/) noexcept {
-    CoUninitialize();
+    Quietly([] { Ole32Methods::CoUninitialize(); });
 }
 
 UniqueComApartment EnterSingleThreadedApartment() noexcept {
-    return UniqueComApartment(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    try {
+        return UniqueComApartment(SUCCEEDED(Ole32Methods::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    } catch (const NativeLoadException&) {
+        // Without ole32 there is no apartment to enter, and none to leave.
+        return UniqueComApartment();
+    }
 }
 
 } // namespace Korvane::Pallox::Platform::Win32

@@ -21,7 +21,8 @@ constexpr int BaseIconSize = 32;
 
 static_assert(sizeof(TASKDIALOGCONFIG) == 160, "TaskDialogIndirect expects the byte-packed 64-bit layout");
 
-// Load and lookup without the system's error box for a missing library; the library stays loaded.
+// Load from the system folder and lookup without the system's error box for a missing library; the library
+// stays loaded.
 bool ExportsTaskDialog() {
     DWORD previousMode = 0;
     const bool quiet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode) != 0;
@@ -32,7 +33,7 @@ bool ExportsTaskDialog() {
                 SetThreadErrorMode(previousMode, nullptr);
             }
         });
-        comctl32 = LoadLibraryW(L"comctl32.dll");
+        comctl32 = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
     return comctl32 != nullptr && GetProcAddress(comctl32, "TaskDialogIndirect") != nullptr;
 }

@@ -2,11 +2,11 @@
 
 #include "core/base/DetachedThread.h"
 #include "platform/win32/NativeMethods.h"
+#include "platform/win32/UniqueHandles.h"
 #include "platform/windows/ThreadName.h"
 
 #include <chrono>
 #include <future>
-#include <objbase.h>
 #include <thread>
 
 namespace Korvane::Pallox::Platform::Windows {
@@ -27,12 +27,10 @@ DWORD DialogThread::Start(std::function<void()> run) {
     auto threadId = started.get_future();
     Core::Base::DetachedThread::Start([run = std::move(run), started = std::move(started)]() mutable {
         NameCurrentThread(ThreadName);
-        const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        // Without ole32 the body runs outside any apartment, and the dialog's own calls report the failure.
+        const Win32::UniqueComApartment apartment = Win32::EnterSingleThreadedApartment();
         started.set_value(GetCurrentThreadId());
         run();
-        if (SUCCEEDED(apartment)) {
-            CoUninitialize();
-        }
     });
     return threadId.get();
 }

@@ -2,6 +2,8 @@
 
 #include "core/base/DetachedThread.h"
 #include "core/prompts/NoSigningActivity.h"
+#include "platform/win32/Advapi32Methods.h"
+#include "platform/win32/NCryptMethods.h"
 #include "platform/win32/UniqueHandles.h"
 #include "platform/windows/SigningKeyProperties.h"
 #include "platform/windows/ThreadName.h"
@@ -153,12 +155,12 @@ void SigningActivityWindow::AttachKey(Core::Certificates::IPrivateKey& key) {
 
 void SigningActivityWindow::BindCngKey(NCRYPT_KEY_HANDLE key) const {
     auto windowHandle = SigningKeyProperties::WindowHandleBytes(reinterpret_cast<std::uintptr_t>(host_->Hwnd()));
-    SECURITY_STATUS status = NCryptSetProperty(key, NCRYPT_WINDOW_HANDLE_PROPERTY, windowHandle.data(),
-                                               static_cast<DWORD>(windowHandle.size()), 0);
+    SECURITY_STATUS status = Win32::NCryptMethods::NCryptSetProperty(
+        key, NCRYPT_WINDOW_HANDLE_PROPERTY, windowHandle.data(), static_cast<DWORD>(windowHandle.size()), 0);
     if (status == ERROR_SUCCESS) {
         auto useContext = SigningKeyProperties::UseContextBytes(useContext_);
-        status = NCryptSetProperty(key, NCRYPT_USE_CONTEXT_PROPERTY, useContext.data(),
-                                   static_cast<DWORD>(useContext.size()), 0);
+        status = Win32::NCryptMethods::NCryptSetProperty(key, NCRYPT_USE_CONTEXT_PROPERTY, useContext.data(),
+                                                         static_cast<DWORD>(useContext.size()), 0);
     }
     if (status != ERROR_SUCCESS) {
         WriteLine(SigningKeyProperties::RefusedLine(static_cast<std::int32_t>(status)));
@@ -170,7 +172,8 @@ void SigningActivityWindow::BindCryptoApiProvider(HCRYPTPROV provider) const {
     HWND window = host_->Hwnd();
     // A provider that fails without saying why leaves no stale code behind.
     SetLastError(ERROR_SUCCESS);
-    if (CryptSetProvParam(provider, PP_CLIENT_HWND, reinterpret_cast<const BYTE*>(&window), 0) == FALSE) {
+    if (Win32::Advapi32Methods::CryptSetProvParam(provider, PP_CLIENT_HWND, reinterpret_cast<const BYTE*>(&window),
+                                                  0) == FALSE) {
         WriteLine(SigningKeyProperties::RefusedLine(static_cast<std::int32_t>(HRESULT_FROM_WIN32(GetLastError()))));
     }
 }

@@ -1,5 +1,6 @@
 #include "registration/windows/SystemPaths.h"
 
+#include "platform/win32/Shell32Methods.h"
 #include "platform/win32/UniqueHandles.h"
 #include "platform/win32/WideText.h"
 
@@ -16,7 +17,8 @@ using Core::Base::TextView;
 Text KnownFolder(REFKNOWNFOLDERID folder) {
     Platform::Win32::UniqueCoTaskMemory<wchar_t> path;
     // The buffer is freed whether or not the call succeeded.
-    const HRESULT result = SHGetKnownFolderPath(folder, KF_FLAG_DEFAULT, nullptr, path.put());
+    const HRESULT result =
+        Platform::Win32::Shell32Methods::SHGetKnownFolderPath(folder, KF_FLAG_DEFAULT, nullptr, path.put());
     if (FAILED(result) || !path) {
         return {};
     }

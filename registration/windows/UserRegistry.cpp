@@ -1,6 +1,7 @@
 #include "registration/windows/UserRegistry.h"
 
 #include "core/base/ArgumentErrors.h"
+#include "platform/win32/Advapi32Methods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "platform/win32/SystemErrorMessage.h"
 #include "platform/win32/UniqueHandles.h"
@@ -32,19 +33,21 @@ struct RegistryFailure {
 void UserRegistry::SetDefaultValue(TextView keyPath, TextView value) {
     const Text path(keyPath);
     Platform::Win32::UniqueRegistryKey key;
-    ThrowIfWin32Error(RegCreateKeyExW(HKEY_CURRENT_USER, AsWide(path), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                      KEY_SET_VALUE, nullptr, key.put(), nullptr),
+    ThrowIfWin32Error(Platform::Win32::Advapi32Methods::RegCreateKeyExW(HKEY_CURRENT_USER, AsWide(path), 0, nullptr,
+                                                                        REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                                                                        key.put(), nullptr),
                       "RegCreateKeyExW", RegistryFailure{"não foi possível criar a chave", keyPath});
     const Text data(value);
     // A string value holds its terminating null.
     const auto size = static_cast<DWORD>((data.size() + 1) * sizeof(char16_t));
-    ThrowIfWin32Error(RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), size),
+    ThrowIfWin32Error(Platform::Win32::Advapi32Methods::RegSetValueExW(
+                          key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), size),
                       "RegSetValueExW", RegistryFailure{"não foi possível escrever o valor da chave", keyPath});
 }
 
 void UserRegistry::DeleteKey(TextView keyPath) {
     const Text path(keyPath);
-    const LSTATUS status = RegDeleteKeyW(HKEY_CURRENT_USER, AsWide(path));
+    const LSTATUS status = Platform::Win32::Advapi32Methods::RegDeleteKeyW(HKEY_CURRENT_USER, AsWide(path));
     if (status != ERROR_FILE_NOT_FOUND) {
         ThrowIfWin32Error(status, "RegDeleteKeyW", RegistryFailure{"não foi possível remover a chave", keyPath});
     }

@@ -2,6 +2,7 @@
 
 #include "core/base/ArgumentErrors.h"
 #include "platform/win32/ScopeGuard.h"
+#include "remote/windows/WinHttpMethods.h"
 
 #include <algorithm>
 #include <array>
@@ -32,8 +33,9 @@ AsyncRequest::AsyncRequest(HINTERNET connection, const RequestHop& hop, const Re
     // The target is escaped already; WinHTTP must send it unchanged.
     const DWORD flags =
         WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY | (hop.Origin.Secure ? WINHTTP_FLAG_SECURE : 0);
-    const HINTERNET request = WinHttpOpenRequest(connection, Wide(hop.Method).c_str(), Wide(hop.Target).c_str(),
-                                                 nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
+    const HINTERNET request =
+        WinHttpMethods::WinHttpOpenRequest(connection, Wide(hop.Method).c_str(), Wide(hop.Target).c_str(), nullptr,
+                                           WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
     Platform::Win32::ThrowLastErrorIf(request == nullptr, "WinHttpOpenRequest", bounds_.Failures);
     notifications_ = std::make_shared<RequestNotifications>(
         request, pinned != nullptr ? std::optional<Remote::CertificateBytes>(*pinned) : std::nullopt);
@@ -42,19 +44,19 @@ AsyncRequest::AsyncRequest(HINTERNET connection, const RequestHop& hop, const Re
     // Redirects are the transport's: each new server is judged before anything is sent to it.
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     Platform::Win32::ThrowLastErrorIf(
-        WinHttpSetOption(request, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy) == FALSE, "WinHttpSetOption",
-        bounds_.Failures);
+        WinHttpMethods::WinHttpSetOption(request, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy) == FALSE,
+        "WinHttpSetOption", bounds_.Failures);
     if (pinned_) {
         // Only once the callback that judges the certificate is in place.
         DWORD security = 0;
         DWORD size = sizeof security;
         Platform::Win32::ThrowLastErrorIf(
-            WinHttpQueryOption(request, WINHTTP_OPTION_SECURITY_FLAGS, &security, &size) == FALSE, "WinHttpQueryOption",
-            bounds_.Failures);
+            WinHttpMethods::WinHttpQueryOption(request, WINHTTP_OPTION_SECURITY_FLAGS, &security, &size) == FALSE,
+            "WinHttpQueryOption", bounds_.Failures);
         security |= SECURITY_FLAG_IGNORE_UNKNOWN_CA;
-        Platform::Win32::ThrowLastErrorIf(
-            WinHttpSetOption(request, WINHTTP_OPTION_SECURITY_FLAGS, &security, sizeof security) == FALSE,
-            "WinHttpSetOption", bounds_.Failures);
+        Platform::Win32::ThrowLastErrorIf(WinHttpMethods::WinHttpSetOption(request, WINHTTP_OPTION_SECURITY_FLAGS,
+                                                                           &security, sizeof security) == FALSE,
+                                          "WinHttpSetOption", bounds_.Failures);
     }
     closeOnFailure.Dismiss();
 }
@@ -93,30 +95,31 @@ AsyncRequest::~AsyncRequest() {
 void AsyncRequest::Send(const std::wstring& headerLines, std::vector<std::uint8_t> content) {
     const HINTERNET request = notifications_->Handle();
     // A fresh request has none of these headers: adding them needs no replacing.
-    Platform::Win32::ThrowLastErrorIf(WinHttpAddRequestHeaders(request, headerLines.c_str(),
-                                                               static_cast<DWORD>(headerLines.size()),
-                                                               WINHTTP_ADDREQ_FLAG_ADD) == FALSE,
+    Platform::Win32::ThrowLastErrorIf(WinHttpMethods::WinHttpAddRequestHeaders(request, headerLines.c_str(),
+                                                                               static_cast<DWORD>(headerLines.size()),
+                                                                               WINHTTP_ADDREQ_FLAG_ADD) == FALSE,
                                       "WinHttpAddRequestHeaders", bounds_.Failures);
     std::vector<std::uint8_t>& body = notifications_->RequestBody();
     body = std::move(content);
     const auto size = static_cast<DWORD>(body.size());
     auto context = reinterpret_cast<DWORD_PTR>(notifications_.get());
     (void)Step([&] {
-        return WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, body.empty() ? nullptr : body.data(), size,
-                                  size, context) != FALSE;
+        return WinHttpMethods::WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                                  body.empty() ? nullptr : body.data(), size, size, context) != FALSE;
     });
     if (pinned_ && !notifications_->CertificateJudged()) {
         RefuseCertificate(0);
     }
-    (void)Step([&] { return WinHttpReceiveResponse(request, nullptr) != FALSE; });
+    (void)Step([&] { return WinHttpMethods::WinHttpReceiveResponse(request, nullptr) != FALSE; });
 }
 
 int AsyncRequest::StatusCode() const {
     DWORD status = 0;
     DWORD size = sizeof status;
     Platform::Win32::ThrowLastErrorIf(
-        WinHttpQueryHeaders(notifications_->Handle(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) == FALSE,
+        WinHttpMethods::WinHttpQueryHeaders(
+            notifications_->Handle(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) == FALSE,
         "WinHttpQueryHeaders", bounds_.Failures);
     return static_cast<int>(status);
 }
@@ -126,15 +129,16 @@ std::optional<std::string> AsyncRequest::Header(DWORD query) const {
     for (DWORD index = 0;;) {
         const DWORD asked = index;
         DWORD size = 0;
-        WinHttpQueryHeaders(notifications_->Handle(), query, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size, &index);
+        WinHttpMethods::WinHttpQueryHeaders(notifications_->Handle(), query, WINHTTP_HEADER_NAME_BY_INDEX, nullptr,
+                                            &size, &index);
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
             return joined;
         }
         std::wstring value(size / sizeof(wchar_t), L'\0');
         index = asked;
-        Platform::Win32::ThrowLastErrorIf(WinHttpQueryHeaders(notifications_->Handle(), query,
-                                                              WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
-                                                              &index) == FALSE,
+        Platform::Win32::ThrowLastErrorIf(WinHttpMethods::WinHttpQueryHeaders(notifications_->Handle(), query,
+                                                                              WINHTTP_HEADER_NAME_BY_INDEX,
+                                                                              value.data(), &size, &index) == FALSE,
                                           "WinHttpQueryHeaders", bounds_.Failures);
         value.resize(size / sizeof(wchar_t));
         joined = joined ? *joined + ", " : std::string();
@@ -149,7 +153,8 @@ std::vector<std::uint8_t> AsyncRequest::ReadBody(std::size_t limit) {
     std::vector<std::uint8_t>& body = notifications_->ResponseBody();
     while (true) {
         // In asynchronous mode the counts come with the notifications, never through the calls' arguments.
-        const DWORD available = Step([&] { return WinHttpQueryDataAvailable(request, nullptr) != FALSE; }).Bytes;
+        const DWORD available =
+            Step([&] { return WinHttpMethods::WinHttpQueryDataAvailable(request, nullptr) != FALSE; }).Bytes;
         if (available == 0) {
             return std::move(body);
         }
@@ -159,7 +164,9 @@ std::vector<std::uint8_t> AsyncRequest::ReadBody(std::size_t limit) {
         const std::size_t offset = body.size();
         body.resize(offset + available);
         const DWORD read =
-            Step([&] { return WinHttpReadData(request, body.data() + offset, available, nullptr) != FALSE; }).Bytes;
+            Step([&] {
+                return WinHttpMethods::WinHttpReadData(request, body.data() + offset, available, nullptr) != FALSE;
+            }).Bytes;
         body.resize(offset + read);
     }
 }
@@ -173,11 +180,12 @@ void AsyncRequest::ArmTimeouts() const {
     const HINTERNET request = notifications_->Handle();
     const int milliseconds = static_cast<int>(std::min<DWORD>(left, INT32_MAX));
     Platform::Win32::ThrowLastErrorIf(
-        WinHttpSetTimeouts(request, milliseconds, milliseconds, milliseconds, milliseconds) == FALSE,
+        WinHttpMethods::WinHttpSetTimeouts(request, milliseconds, milliseconds, milliseconds, milliseconds) == FALSE,
         "WinHttpSetTimeouts", bounds_.Failures);
     DWORD responseTimeout = left;
-    Platform::Win32::ThrowLastErrorIf(WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT,
-                                                       &responseTimeout, sizeof responseTimeout) == FALSE,
+    Platform::Win32::ThrowLastErrorIf(WinHttpMethods::WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT,
+                                                                       &responseTimeout,
+                                                                       sizeof responseTimeout) == FALSE,
                                       "WinHttpSetOption", bounds_.Failures);
 }
 

@@ -1,5 +1,6 @@
 #include "remote/windows/ExtraRootTrust.h"
 
+#include "platform/win32/Crypt32Methods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "remote/ServerCertificateErrors.h"
 
@@ -22,7 +23,8 @@ Platform::Win32::UniqueCertChain BuildChain(HCERTCHAINENGINE engine, PCCERT_CONT
     parameters.cbSize = sizeof parameters;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
     // No revocation check; the presented certificates serve as intermediates.
-    if (!CertGetCertificateChain(engine, server, nullptr, server->hCertStore, &parameters, 0, nullptr, &chain)) {
+    if (!Platform::Win32::Crypt32Methods::CertGetCertificateChain(engine, server, nullptr, server->hCertStore,
+                                                                  &parameters, 0, nullptr, &chain)) {
         return {};
     }
     return Platform::Win32::UniqueCertChain(chain);
@@ -41,7 +43,8 @@ DWORD SslPolicyError(PCCERT_CHAIN_CONTEXT chain, const std::wstring& host, DWORD
     policy.pvExtraPolicyPara = &ssl;
     CERT_CHAIN_POLICY_STATUS status{};
     status.cbSize = sizeof status;
-    if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status)) {
+    if (!Platform::Win32::Crypt32Methods::CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy,
+                                                                           &status)) {
         return static_cast<DWORD>(CERT_E_CHAINING);
     }
     return status.dwError;
@@ -76,19 +79,21 @@ Remote::ServerCertificateErrors SystemTrustErrors(PCCERT_CONTEXT server, const s
 } // namespace
 
 ExtraRootTrust::ExtraRootTrust(const std::vector<Remote::CertificateBytes>& roots)
-    : roots_(CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, CERT_STORE_CREATE_NEW_FLAG, nullptr)) {
+    : roots_(Platform::Win32::Crypt32Methods::CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, CERT_STORE_CREATE_NEW_FLAG,
+                                                            nullptr)) {
     Platform::Win32::ThrowLastErrorIf(!roots_, "CertOpenStore");
     for (const auto& root : roots) {
-        Platform::Win32::ThrowLastErrorIf(CertAddEncodedCertificateToStore(roots_.get(), X509_ASN_ENCODING, root.data(),
-                                                                           static_cast<DWORD>(root.size()),
-                                                                           CERT_STORE_ADD_ALWAYS, nullptr) == FALSE,
+        Platform::Win32::ThrowLastErrorIf(Platform::Win32::Crypt32Methods::CertAddEncodedCertificateToStore(
+                                              roots_.get(), X509_ASN_ENCODING, root.data(),
+                                              static_cast<DWORD>(root.size()), CERT_STORE_ADD_ALWAYS, nullptr) == FALSE,
                                           "CertAddEncodedCertificateToStore");
     }
     CERT_CHAIN_ENGINE_CONFIG config{};
     config.cbSize = ExclusiveRootConfigSize;
     config.hExclusiveRoot = roots_.get();
-    Platform::Win32::ThrowLastErrorIf(CertCreateCertificateChainEngine(&config, engine_.put()) == FALSE,
-                                      "CertCreateCertificateChainEngine");
+    Platform::Win32::ThrowLastErrorIf(
+        Platform::Win32::Crypt32Methods::CertCreateCertificateChainEngine(&config, engine_.put()) == FALSE,
+        "CertCreateCertificateChainEngine");
 }
 
 bool ExtraRootTrust::Accepts(PCCERT_CONTEXT server, const std::wstring& host) const {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/ScopeGuard.h"
 #include "platform/win32/UniqueHandles.h"
+#include "remote/windows/WinHttpMethods.h"
 
 #include <algorithm>
 
@@ -17,10 +18,10 @@ constexpr DWORD Notifications =
 void RequestNotifications::Attach(const RequestFailures& failures) {
     auto context = reinterpret_cast<DWORD_PTR>(this);
     Platform::Win32::ThrowLastErrorIf(
-        WinHttpSetOption(Handle(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) == FALSE, "WinHttpSetOption",
-        failures);
+        WinHttpMethods::WinHttpSetOption(Handle(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) == FALSE,
+        "WinHttpSetOption", failures);
     callbackShare_ = shared_from_this();
-    if (WinHttpSetStatusCallback(Handle(), &RequestNotifications::OnStatus, Notifications, 0) ==
+    if (WinHttpMethods::WinHttpSetStatusCallback(Handle(), &RequestNotifications::OnStatus, Notifications, 0) ==
         WINHTTP_INVALID_STATUS_CALLBACK) {
         // No callback, so no closing notification to give the share back.
         const Platform::Win32::ScopeGuard release([this] { callbackShare_.reset(); });
@@ -30,7 +31,7 @@ void RequestNotifications::Attach(const RequestFailures& failures) {
 
 void RequestNotifications::Close() noexcept {
     if (const HINTERNET handle = handle_.exchange(nullptr)) {
-        WinHttpCloseHandle(handle);
+        Platform::Win32::HandleRelease::Bound<WinHttpMethods::WinHttpCloseHandle>(handle);
     }
 }
 
@@ -83,7 +84,7 @@ void RequestNotifications::JudgeCertificate(HINTERNET handle) {
     }
     PCCERT_CONTEXT presented = nullptr;
     DWORD size = sizeof presented;
-    if (WinHttpQueryOption(handle, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &presented, &size) == FALSE) {
+    if (WinHttpMethods::WinHttpQueryOption(handle, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &presented, &size) == FALSE) {
         presented = nullptr;
     }
     const Platform::Win32::UniqueCertContext server(presented);

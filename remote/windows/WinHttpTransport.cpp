@@ -3,6 +3,7 @@
 #include "core/base/LossyUtf8.h"
 #include "remote/windows/ServerCertificateProbe.h"
 #include "remote/windows/WinHttpFailure.h"
+#include "remote/windows/WinHttpMethods.h"
 
 #include <charconv>
 #include <chrono>
@@ -60,16 +61,16 @@ WinHttpTransport::WinHttpTransport(const Remote::HttpTransportSettings& settings
         trust_ = std::make_unique<ExtraRootTrust>(*settings_.ExtraRoots);
     }
     // The User-Agent travels with the other headers of each request.
-    session_.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
-                               WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
+    session_.reset(WinHttpMethods::WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
+                                               WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     Platform::Win32::ThrowLastErrorIf(!session_, "WinHttpOpen",
                                       WinHttpFailure{"não foi possível abrir uma sessão HTTP"});
     connection_ = Connect(origin_);
 }
 
 UniqueInternetHandle WinHttpTransport::Connect(const HttpOrigin& origin) const {
-    UniqueInternetHandle connection(
-        WinHttpConnect(session_.get(), reinterpret_cast<const wchar_t*>(origin.Host.c_str()), origin.Port, 0));
+    UniqueInternetHandle connection(WinHttpMethods::WinHttpConnect(
+        session_.get(), reinterpret_cast<const wchar_t*>(origin.Host.c_str()), origin.Port, 0));
     Platform::Win32::ThrowLastErrorIf(
         !connection, "WinHttpConnect",
         WinHttpFailure{"não foi possível preparar a ligação a " + Core::Base::Utf8FromUtf16(origin.Host)});

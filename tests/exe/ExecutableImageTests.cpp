@@ -78,7 +78,9 @@ TEST(ExecutableImage, IsAStatic64BitConsoleProgram) {
     EXPECT_EQ(nt.FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
     EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI);
     const auto imports = ImportedLibraries(image);
-    EXPECT_FALSE(imports.empty());
+    // Every other library is loaded when a command first needs it, so the first frame is written with
+    // these two alone.
+    EXPECT_EQ(imports, (std::vector<std::string>{"kernel32.dll", "msvcrt.dll"}));
     for (const std::string& name : imports) {
         // The C++ runtime is linked in: nothing beyond what Windows itself provides.
         EXPECT_EQ(name.find("libstdc++"), std::string::npos) << name;

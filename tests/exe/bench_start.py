@@ -1,11 +1,11 @@
 """Start-up figures of korvane-pallox.exe under one warm Wine session: process start to the first status
 frame on standard output, against a trivial console program that writes one frame and exits, and the
-time of `version` from start to exit. Rounds alternate the programs; medians are printed.
-A second baseline does only what the executable cannot avoid before its frame (the same DLL imports, the
-multithreaded apartment), which shows what is left to the executable's own start.
-Usage: bench_start.py --exe EXE --trivial TRIVIAL --same-start SAME_START [--rounds N]"""
+time of `version` from start to exit. Rounds alternate the programs; medians are printed, with the count of
+DLLs each program has loaded before its frame (Wine's load trace, one run each).
+Usage: bench_start.py --exe EXE --trivial TRIVIAL [--rounds N]"""
 import argparse
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -28,6 +28,14 @@ def first_frame_time(command):
     return elapsed
 
 
+def libraries_before_frame(command):
+    """The DLLs loaded before the first frame: Wine's load trace and the frame on one pipe keep their order."""
+    done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          env=dict(os.environ, WINEDEBUG="+loaddll"))
+    before = done.stdout.split(b'{"version"')[0]
+    return [name for name in re.findall(rb'Loaded L"[^"]*?([^"\\]+)"', before) if name.lower().endswith(b".dll")]
+
+
 def run_time(command):
     started = time.perf_counter()
     done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -41,34 +49,30 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--trivial", required=True)
-    parser.add_argument("--same-start", required=True)
     parser.add_argument("--rounds", type=int, default=30)
     opts = parser.parse_args()
     host = [WINE, opts.exe, "chrome-extension://abcdefghijklmnopabcdefghijklmnop/", "--parent-window=460226"]
     trivial = [WINE, opts.trivial]
-    same_start = [WINE, opts.same_start]
     version = [WINE, opts.exe, "version"]
     # Warm: the wineserver, the page cache and Wine's own processes are up before the first measured round.
     for _ in range(3):
         first_frame_time(trivial)
-        first_frame_time(same_start)
         first_frame_time(host)
         run_time(version)
-    figures = {"trivial": [], "same start": [], "host": [], "version": []}
+    figures = {"trivial": [], "host": [], "version": []}
     for _ in range(opts.rounds):
         figures["trivial"].append(first_frame_time(trivial))
-        figures["same start"].append(first_frame_time(same_start))
         figures["host"].append(first_frame_time(host))
         figures["version"].append(run_time(version))
     median = {name: statistics.median(times) for name, times in figures.items()}
     print(f"rounds: {opts.rounds} (medians, one warm Wine session, WINEPREFIX={os.environ.get('WINEPREFIX', '')})")
     print(f"trivial console program, start to its frame:   {median['trivial'] * 1000:7.1f} ms")
-    print(f"the same with the executable's imports and MTA: {median['same start'] * 1000:6.1f} ms"
-          f"  (ratio {median['same start'] / median['trivial']:.2f})")
     print(f"korvane-pallox.exe host mode, start to status: {median['host'] * 1000:7.1f} ms")
     print(f"  ratio to the trivial program:                 {median['host'] / median['trivial']:7.2f}")
-    print(f"  ratio to the same start:                      {median['host'] / median['same start']:7.2f}")
     print(f"korvane-pallox.exe version, start to exit:     {median['version'] * 1000:7.1f} ms")
+    print(f"  ratio to the trivial program:                 {median['version'] / median['trivial']:7.2f}")
+    print(f"DLLs loaded before the frame: trivial program {len(libraries_before_frame(trivial))}, "
+          f"korvane-pallox.exe {len(libraries_before_frame(host))}")
     return 0
 
 

@@ -6,7 +6,10 @@ import fcntl
 import hashlib
 import json
 import os
+import re
+import select
 import struct
+import subprocess
 import sys
 import termios
 import time
@@ -61,6 +64,39 @@ def protocol(wine, opts, checks):
         checks.equal("exit code at the end of input", host.wait(INPUT_END_BOUND), 0)
         checks.equal("nothing more on standard output", (host.rest(), host.trailing), ([], b""))
         checks.equal("standard error", host.stderr, b"")
+
+
+# What the host may have loaded before its first frame: itself, kernel32 and the C runtime.
+FIRST_FRAME_LIBRARIES = {"korvane-pallox.exe", "kernelbase.dll", "kernel32.dll", "msvcrt.dll"}
+
+
+def first_frame_libraries(wine, opts, checks):
+    with checks.case("libraries loaded before the first frame, and the apartment before the first answer"):
+        # Wine's load trace and the frames on one pipe keep the order in which the host did both.
+        process = subprocess.Popen(wine.command(opts.exe, CHROME_ARGS), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, env=dict(os.environ, WINEDEBUG="+loaddll"))
+        status = frame(status_payload(opts))
+        process.stdin.write(frame(request("status", opts.production_origin)))
+        process.stdin.flush()
+        # The input stays open until the answer is out: its end would abandon the request.
+        out, deadline = b"", time.monotonic() + ANSWER_BOUND
+        while out.count(status) < 2 and time.monotonic() < deadline:
+            if select.select([process.stdout], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                chunk = os.read(process.stdout.fileno(), 65536)
+                if not chunk:
+                    break
+                out += chunk
+        process.stdin.close()
+        out += process.stdout.read()
+        process.wait()
+        first = out.find(status)
+        second = out.find(status, first + len(status))
+        checks.true("the status frame and the answer to status", 0 <= first < second, repr(out[-200:]))
+        loaded = [re.findall(rb'Loaded L"[^"]*?([^"\\]+)"', part) for part in (out[:first], out[first:second])]
+        before, between = ([name.decode().lower() for name in names] for names in loaded)
+        checks.equal("before the first frame", sorted(set(before) - FIRST_FRAME_LIBRARIES), [])
+        checks.true("combase, for the apartment, after it and before the first answer", "combase.dll" in between,
+                    repr(between))
 
 
 def extra_origins(wine, opts, checks):
@@ -182,6 +218,7 @@ SCENARIOS = {
     "protocol": [protocol, extra_origins],
     "input-ends-while-confirming": [input_ends_while_confirming],
     "no-input-handle": [no_input_handle, no_output_handle],
+    "first-frame-libraries": [first_frame_libraries],
     "output-never-read": [output_never_read],
 }
 

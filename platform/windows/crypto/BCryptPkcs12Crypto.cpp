@@ -1,5 +1,6 @@
 #include "platform/windows/crypto/BCryptPkcs12Crypto.h"
 
+#include "platform/win32/BCryptMethods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "platform/win32/UniqueHandles.h"
 
@@ -23,7 +24,7 @@ struct UnavailableFailure {
 
 Win32::UniqueBCryptAlgorithm OpenAlgorithm(const wchar_t* name, ULONG flags, const char* unavailable) {
     Win32::UniqueBCryptAlgorithm algorithm;
-    Win32::ThrowIfNtFailed(BCryptOpenAlgorithmProvider(algorithm.put(), name, nullptr, flags),
+    Win32::ThrowIfNtFailed(Win32::BCryptMethods::BCryptOpenAlgorithmProvider(algorithm.put(), name, nullptr, flags),
                            "BCryptOpenAlgorithmProvider", UnavailableFailure{unavailable});
     return algorithm;
 }
@@ -32,7 +33,8 @@ DWORD DwordProperty(BCRYPT_HANDLE handle, const wchar_t* property) {
     DWORD value = 0;
     ULONG written = 0;
     Win32::ThrowIfNtFailed<Win32::StatusFailure>(
-        BCryptGetProperty(handle, property, reinterpret_cast<PUCHAR>(&value), sizeof(value), &written, 0),
+        Win32::BCryptMethods::BCryptGetProperty(handle, property, reinterpret_cast<PUCHAR>(&value), sizeof(value),
+                                                &written, 0),
         "BCryptGetProperty");
     return value;
 }
@@ -50,17 +52,19 @@ public:
 
     void Hash(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const override {
         Win32::ThrowIfNtFailed<Win32::StatusFailure>(
-            BCryptHash(hash_.get(), nullptr, 0, const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()),
-                       output.data(), static_cast<ULONG>(outputSize_)),
+            Win32::BCryptMethods::BCryptHash(hash_.get(), nullptr, 0, const_cast<PUCHAR>(input.data()),
+                                             static_cast<ULONG>(input.size()), output.data(),
+                                             static_cast<ULONG>(outputSize_)),
             "BCryptHash");
     }
 
     void Hmac(std::span<const std::uint8_t> key, std::span<const std::uint8_t> input,
               std::span<std::uint8_t> output) const override {
         Win32::ThrowIfNtFailed<Win32::StatusFailure>(
-            BCryptHash(hmac_.get(), const_cast<PUCHAR>(key.data()), static_cast<ULONG>(key.size()),
-                       const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()), output.data(),
-                       static_cast<ULONG>(outputSize_)),
+            Win32::BCryptMethods::BCryptHash(hmac_.get(), const_cast<PUCHAR>(key.data()),
+                                             static_cast<ULONG>(key.size()), const_cast<PUCHAR>(input.data()),
+                                             static_cast<ULONG>(input.size()), output.data(),
+                                             static_cast<ULONG>(outputSize_)),
             "BCryptHash (HMAC)");
     }
 
@@ -108,30 +112,32 @@ void BCryptPkcs12Crypto::DecryptCbc(const Pkcs12CipherKey& key, std::span<const 
                                     std::span<const std::uint8_t> input, std::span<std::uint8_t> output) const {
     const Win32::UniqueBCryptAlgorithm algorithm = OpenCipher(key.Cipher);
     Win32::ThrowIfNtFailed<Win32::StatusFailure>(
-        BCryptSetProperty(algorithm.get(), BCRYPT_CHAINING_MODE,
-                          reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CBC)),
-                          sizeof(BCRYPT_CHAIN_MODE_CBC), 0),
+        Win32::BCryptMethods::BCryptSetProperty(algorithm.get(), BCRYPT_CHAINING_MODE,
+                                                reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CBC)),
+                                                sizeof(BCRYPT_CHAIN_MODE_CBC), 0),
         "BCryptSetProperty (chaining mode)");
     BCRYPT_KEY_HANDLE handle = nullptr;
-    Win32::ThrowIfNtFailed<Win32::StatusFailure>(BCryptGenerateSymmetricKey(algorithm.get(), &handle, nullptr, 0,
-                                                                            const_cast<PUCHAR>(key.Key.data()),
-                                                                            static_cast<ULONG>(key.Key.size()), 0),
-                                                 "BCryptGenerateSymmetricKey");
+    Win32::ThrowIfNtFailed<Win32::StatusFailure>(
+        Win32::BCryptMethods::BCryptGenerateSymmetricKey(algorithm.get(), &handle, nullptr, 0,
+                                                         const_cast<PUCHAR>(key.Key.data()),
+                                                         static_cast<ULONG>(key.Key.size()), 0),
+        "BCryptGenerateSymmetricKey");
     const Win32::UniqueBCryptKey cipherKey(handle);
     if (key.Cipher == Pkcs12BlockCipher::Rc2) {
         DWORD bits = static_cast<DWORD>(key.Rc2EffectiveBits);
-        Win32::ThrowIfNtFailed<Win32::StatusFailure>(BCryptSetProperty(cipherKey.get(), BCRYPT_EFFECTIVE_KEY_LENGTH,
-                                                                       reinterpret_cast<PUCHAR>(&bits), sizeof(bits),
-                                                                       0),
-                                                     "BCryptSetProperty (RC2 effective key length)");
+        Win32::ThrowIfNtFailed<Win32::StatusFailure>(
+            Win32::BCryptMethods::BCryptSetProperty(cipherKey.get(), BCRYPT_EFFECTIVE_KEY_LENGTH,
+                                                    reinterpret_cast<PUCHAR>(&bits), sizeof(bits), 0),
+            "BCryptSetProperty (RC2 effective key length)");
     }
     // CNG updates the IV it is given.
     std::vector<UCHAR> chainingIv(iv.begin(), iv.end());
     ULONG written = 0;
     Win32::ThrowIfNtFailed<Win32::StatusFailure>(
-        BCryptDecrypt(cipherKey.get(), const_cast<PUCHAR>(input.data()), static_cast<ULONG>(input.size()), nullptr,
-                      chainingIv.data(), static_cast<ULONG>(chainingIv.size()), output.data(),
-                      static_cast<ULONG>(output.size()), &written, 0),
+        Win32::BCryptMethods::BCryptDecrypt(cipherKey.get(), const_cast<PUCHAR>(input.data()),
+                                            static_cast<ULONG>(input.size()), nullptr, chainingIv.data(),
+                                            static_cast<ULONG>(chainingIv.size()), output.data(),
+                                            static_cast<ULONG>(output.size()), &written, 0),
         "BCryptDecrypt");
     if (written != input.size()) {
         throw std::runtime_error("BCryptDecrypt returned a partial block");

@@ -1,5 +1,7 @@
 #include "platform/windows/crypto/CertificatePrivateKey.h"
 
+#include "platform/win32/Advapi32Methods.h"
+#include "platform/win32/Crypt32Methods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CngRsaKey.h"
@@ -21,7 +23,7 @@ bool HasPrivateKeyProperty(PCCERT_CONTEXT certificate) noexcept {
     for (const DWORD property :
          {CERT_KEY_PROV_INFO_PROP_ID, CERT_KEY_CONTEXT_PROP_ID, CERT_NCRYPT_KEY_HANDLE_PROP_ID}) {
         DWORD size = 0;
-        if (CertGetCertificateContextProperty(certificate, property, nullptr, &size) != FALSE) {
+        if (Win32::Crypt32Methods::CertGetCertificateContextProperty(certificate, property, nullptr, &size) != FALSE) {
             return true;
         }
     }
@@ -32,7 +34,8 @@ bool HasPrivateKeyProperty(PCCERT_CONTEXT certificate) noexcept {
 // certificate's own cached key context holds it.
 bool HasOnlyInMemoryKey(PCCERT_CONTEXT certificate) noexcept {
     DWORD size = 0;
-    return CertGetCertificateContextProperty(certificate, CERT_KEY_PROV_INFO_PROP_ID, nullptr, &size) == FALSE;
+    return Win32::Crypt32Methods::CertGetCertificateContextProperty(certificate, CERT_KEY_PROV_INFO_PROP_ID, nullptr,
+                                                                    &size) == FALSE;
 }
 
 } // namespace
@@ -54,19 +57,21 @@ std::unique_ptr<Core::Certificates::IPrivateKey> OpenCertificatePrivateKey(PCCER
         flags |= CRYPT_ACQUIRE_WINDOW_HANDLE_FLAG;
         parameters = &promptWindow;
     }
-    Win32::ThrowLastErrorIf(
-        CryptAcquireCertificatePrivateKey(context, flags, parameters, &handle, &keySpec, &callerFrees) == FALSE,
-        "CryptAcquireCertificatePrivateKey");
+    Win32::ThrowLastErrorIf(Win32::Crypt32Methods::CryptAcquireCertificatePrivateKey(
+                                context, flags, parameters, &handle, &keySpec, &callerFrees) == FALSE,
+                            "CryptAcquireCertificatePrivateKey");
     if (keySpec == CERT_NCRYPT_KEY_SPEC) {
         if (callerFrees != FALSE) {
             return std::make_unique<CngRsaKey>(Win32::UniqueNCryptHandle(handle));
         }
         // The context caches the key and frees it with itself.
-        return std::make_unique<CngRsaKey>(handle, Win32::UniqueCertContext(CertDuplicateCertificateContext(context)));
+        return std::make_unique<CngRsaKey>(
+            handle, Win32::UniqueCertContext(Win32::Crypt32Methods::CertDuplicateCertificateContext(context)));
     }
     // A provider the context caches gets a reference of its own, so the key owns what it uses either way.
     if (callerFrees == FALSE) {
-        Win32::ThrowLastErrorIf(CryptContextAddRef(handle, nullptr, 0) == FALSE, "CryptContextAddRef");
+        Win32::ThrowLastErrorIf(Win32::Advapi32Methods::CryptContextAddRef(handle, nullptr, 0) == FALSE,
+                                "CryptContextAddRef");
     }
     return CryptoApiRsaKey::Open(Win32::UniqueCryptProvider(handle), keySpec, context->pCertInfo->SubjectPublicKeyInfo);
 }

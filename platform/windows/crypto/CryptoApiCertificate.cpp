@@ -1,5 +1,6 @@
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 
+#include "platform/win32/Crypt32Methods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "platform/windows/crypto/CertificatePrivateKey.h"
 #include "platform/windows/crypto/KeyAssociation.h"
@@ -24,9 +25,9 @@ DWORD NameFlags(CertificateName name) noexcept {
 }
 
 Core::Base::Text NameString(PCCERT_CONTEXT certificate, DWORD type, DWORD flags, void* typeParameter) {
-    const DWORD size = CertGetNameStringW(certificate, type, flags, typeParameter, nullptr, 0);
+    const DWORD size = Win32::Crypt32Methods::CertGetNameStringW(certificate, type, flags, typeParameter, nullptr, 0);
     std::wstring name(size, L'\0');
-    CertGetNameStringW(certificate, type, flags, typeParameter, name.data(), size);
+    Win32::Crypt32Methods::CertGetNameStringW(certificate, type, flags, typeParameter, name.data(), size);
     name.resize(size > 0 ? size - 1 : 0);
     return {name.begin(), name.end()};
 }
@@ -34,12 +35,13 @@ Core::Base::Text NameString(PCCERT_CONTEXT certificate, DWORD type, DWORD flags,
 } // namespace
 
 std::unique_ptr<CryptoApiCertificate> CryptoApiCertificate::Duplicate(PCCERT_CONTEXT context) {
-    return std::make_unique<CryptoApiCertificate>(Win32::UniqueCertContext(CertDuplicateCertificateContext(context)));
+    return std::make_unique<CryptoApiCertificate>(
+        Win32::UniqueCertContext(Win32::Crypt32Methods::CertDuplicateCertificateContext(context)));
 }
 
 std::unique_ptr<CryptoApiCertificate> CryptoApiCertificate::FromDer(std::span<const std::uint8_t> der) {
-    Win32::UniqueCertContext context(CertCreateCertificateContext(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, der.data(),
-                                                                  static_cast<DWORD>(der.size())));
+    Win32::UniqueCertContext context(Win32::Crypt32Methods::CertCreateCertificateContext(
+        X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size())));
     if (!context) {
         return nullptr;
     }
@@ -54,8 +56,9 @@ std::array<std::uint8_t, 32> CryptoApiCertificate::Sha256Thumbprint() const {
     std::array<std::uint8_t, 32> digest{};
     DWORD size = digest.size();
     const auto der = RawData();
-    Win32::ThrowLastErrorIf(CryptHashCertificate2(BCRYPT_SHA256_ALGORITHM, 0, nullptr, der.data(),
-                                                  static_cast<DWORD>(der.size()), digest.data(), &size) == FALSE,
+    Win32::ThrowLastErrorIf(Win32::Crypt32Methods::CryptHashCertificate2(BCRYPT_SHA256_ALGORITHM, 0, nullptr,
+                                                                         der.data(), static_cast<DWORD>(der.size()),
+                                                                         digest.data(), &size) == FALSE,
                             "CryptHashCertificate2");
     return digest;
 }
@@ -63,9 +66,9 @@ std::array<std::uint8_t, 32> CryptoApiCertificate::Sha256Thumbprint() const {
 std::array<std::uint8_t, 20> CryptoApiCertificate::Sha1Thumbprint() const {
     std::array<std::uint8_t, 20> digest{};
     DWORD size = digest.size();
-    Win32::ThrowLastErrorIf(
-        CertGetCertificateContextProperty(context_.get(), CERT_SHA1_HASH_PROP_ID, digest.data(), &size) == FALSE,
-        "CertGetCertificateContextProperty");
+    Win32::ThrowLastErrorIf(Win32::Crypt32Methods::CertGetCertificateContextProperty(
+                                context_.get(), CERT_SHA1_HASH_PROP_ID, digest.data(), &size) == FALSE,
+                            "CertGetCertificateContextProperty");
     return digest;
 }
 
@@ -89,15 +92,16 @@ Core::Certificates::CertificateValidity CryptoApiCertificate::Validity() const {
 
 std::optional<std::uint8_t> CryptoApiCertificate::KeyUsageBits() const {
     const CERT_INFO& info = *context_.get()->pCertInfo;
-    const CERT_EXTENSION* extension = CertFindExtension(szOID_KEY_USAGE, info.cExtension, info.rgExtension);
+    const CERT_EXTENSION* extension =
+        Win32::Crypt32Methods::CertFindExtension(szOID_KEY_USAGE, info.cExtension, info.rgExtension);
     if (extension == nullptr) {
         return std::nullopt;
     }
     Win32::UniqueLocalMemory<CRYPT_BIT_BLOB> usage;
     DWORD size = 0;
-    Win32::ThrowLastErrorIf(CryptDecodeObjectEx(X509_ASN_ENCODING, X509_KEY_USAGE, extension->Value.pbData,
-                                                extension->Value.cbData, CRYPT_DECODE_ALLOC_FLAG, nullptr, usage.put(),
-                                                &size) == FALSE,
+    Win32::ThrowLastErrorIf(Win32::Crypt32Methods::CryptDecodeObjectEx(
+                                X509_ASN_ENCODING, X509_KEY_USAGE, extension->Value.pbData, extension->Value.cbData,
+                                CRYPT_DECODE_ALLOC_FLAG, nullptr, usage.put(), &size) == FALSE,
                             "CryptDecodeObjectEx");
     return usage.get()->cbData > 0 ? usage.get()->pbData[0] : std::uint8_t{0};
 }
@@ -112,8 +116,8 @@ bool CryptoApiCertificate::HasRsaPublicKey() const {
         return false;
     }
     Win32::UniqueBCryptKey key;
-    return CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING, const_cast<CERT_PUBLIC_KEY_INFO*>(&publicKey), 0, nullptr,
-                                       key.put()) != FALSE;
+    return Win32::Crypt32Methods::CryptImportPublicKeyInfoEx2(
+               X509_ASN_ENCODING, const_cast<CERT_PUBLIC_KEY_INFO*>(&publicKey), 0, nullptr, key.put()) != FALSE;
 }
 
 std::unique_ptr<Core::Certificates::IPrivateKey>

@@ -1,6 +1,7 @@
 #include "platform/windows/crypto/CryptoApiRsaKey.h"
 
 #include "core/certificates/CryptographicException.h"
+#include "platform/win32/Advapi32Methods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "platform/windows/crypto/Sha256ProviderChoice.h"
 
@@ -14,7 +15,8 @@ namespace {
 DWORD ProviderDword(HCRYPTPROV provider, DWORD parameter, DWORD fallback) {
     DWORD value = 0;
     DWORD size = sizeof value;
-    if (CryptGetProvParam(provider, parameter, reinterpret_cast<BYTE*>(&value), &size, 0) == FALSE) {
+    if (Win32::Advapi32Methods::CryptGetProvParam(provider, parameter, reinterpret_cast<BYTE*>(&value), &size, 0) ==
+        FALSE) {
         return fallback;
     }
     return value;
@@ -23,10 +25,11 @@ DWORD ProviderDword(HCRYPTPROV provider, DWORD parameter, DWORD fallback) {
 // A text parameter of the provider (its container's name, its own name), without the terminator.
 std::string ProviderText(HCRYPTPROV provider, DWORD parameter) {
     DWORD size = 0;
-    Win32::ThrowLastErrorIf(CryptGetProvParam(provider, parameter, nullptr, &size, 0) == FALSE, "CryptGetProvParam");
+    Win32::ThrowLastErrorIf(Win32::Advapi32Methods::CryptGetProvParam(provider, parameter, nullptr, &size, 0) == FALSE,
+                            "CryptGetProvParam");
     std::string text(size, '\0');
-    Win32::ThrowLastErrorIf(CryptGetProvParam(provider, parameter, reinterpret_cast<BYTE*>(text.data()), &size, 0) ==
-                                FALSE,
+    Win32::ThrowLastErrorIf(Win32::Advapi32Methods::CryptGetProvParam(
+                                provider, parameter, reinterpret_cast<BYTE*>(text.data()), &size, 0) == FALSE,
                             "CryptGetProvParam");
     text.resize(std::min<std::size_t>(size, text.find('\0')));
     return text;
@@ -37,8 +40,9 @@ Win32::UniqueCryptProvider ReopenWithAes(HCRYPTPROV provider) {
     const std::string container = ProviderText(provider, PP_CONTAINER);
     const DWORD keysetFlags = ProviderDword(provider, PP_KEYSET_TYPE, 0) & CRYPT_MACHINE_KEYSET;
     Win32::UniqueCryptProvider reopened;
-    Win32::ThrowLastErrorIf(CryptAcquireContextA(reopened.put(), container.c_str(), MS_ENH_RSA_AES_PROV_A, PROV_RSA_AES,
-                                                 keysetFlags) == FALSE,
+    Win32::ThrowLastErrorIf(Win32::Advapi32Methods::CryptAcquireContextA(reopened.put(), container.c_str(),
+                                                                         MS_ENH_RSA_AES_PROV_A, PROV_RSA_AES,
+                                                                         keysetFlags) == FALSE,
                             "CryptAcquireContextA");
     return reopened;
 }
@@ -56,7 +60,7 @@ std::string ProviderName(HCRYPTPROV provider) {
 // first. Creating a hash asks nothing of the key, so no PIN prompt comes of it.
 Win32::UniqueCryptProvider Sha256HashingProvider(HCRYPTPROV provider) {
     Win32::UniqueCryptHash probe;
-    if (CryptCreateHash(provider, CALG_SHA_256, 0, 0, probe.put()) != FALSE) {
+    if (Win32::Advapi32Methods::CryptCreateHash(provider, CALG_SHA_256, 0, 0, probe.put()) != FALSE) {
         return {};
     }
     const HRESULT refused = HRESULT_FROM_WIN32(GetLastError());
@@ -90,9 +94,11 @@ HCRYPTPROV CryptoApiRsaKey::SigningProvider() const noexcept {
 
 Win32::UniqueCryptHash CryptoApiRsaKey::CreateSha256(std::span<const std::uint8_t, 32> sha256Hash) const {
     Win32::UniqueCryptHash hash;
-    Win32::ThrowLastErrorIf(CryptCreateHash(SigningProvider(), CALG_SHA_256, 0, 0, hash.put()) == FALSE,
-                            "CryptCreateHash");
-    Win32::ThrowLastErrorIf(CryptSetHashParam(hash.get(), HP_HASHVAL, sha256Hash.data(), 0) == FALSE,
+    Win32::ThrowLastErrorIf(
+        Win32::Advapi32Methods::CryptCreateHash(SigningProvider(), CALG_SHA_256, 0, 0, hash.put()) == FALSE,
+        "CryptCreateHash");
+    Win32::ThrowLastErrorIf(Win32::Advapi32Methods::CryptSetHashParam(hash.get(), HP_HASHVAL, sha256Hash.data(), 0) ==
+                                FALSE,
                             "CryptSetHashParam");
     return hash;
 }
@@ -100,11 +106,13 @@ Win32::UniqueCryptHash CryptoApiRsaKey::CreateSha256(std::span<const std::uint8_
 std::vector<std::uint8_t> CryptoApiRsaKey::SignHash(std::span<const std::uint8_t, 32> sha256Hash) const {
     const Win32::UniqueCryptHash hash = CreateSha256(sha256Hash);
     DWORD size = 0;
-    Win32::ThrowLastErrorIf(CryptSignHashW(hash.get(), keySpec_, nullptr, 0, nullptr, &size) == FALSE,
+    Win32::ThrowLastErrorIf(Win32::Advapi32Methods::CryptSignHashW(hash.get(), keySpec_, nullptr, 0, nullptr, &size) ==
+                                FALSE,
                             "CryptSignHashW");
     std::vector<std::uint8_t> signature(size);
-    Win32::ThrowLastErrorIf(CryptSignHashW(hash.get(), keySpec_, nullptr, 0, signature.data(), &size) == FALSE,
-                            "CryptSignHashW");
+    Win32::ThrowLastErrorIf(
+        Win32::Advapi32Methods::CryptSignHashW(hash.get(), keySpec_, nullptr, 0, signature.data(), &size) == FALSE,
+        "CryptSignHashW");
     signature.resize(size);
     // CryptoAPI writes signatures little-endian.
     std::reverse(signature.begin(), signature.end());

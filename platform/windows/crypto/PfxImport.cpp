@@ -1,6 +1,7 @@
 #include "platform/windows/crypto/PfxImport.h"
 
 #include "core/certificates/WipedBuffer.h"
+#include "platform/win32/Crypt32Methods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
@@ -27,7 +28,7 @@ std::vector<BYTE> AttachedPublicKey(PCCERT_CONTEXT certificate) {
     DWORD keySpec = 0;
     BOOL callerFrees = FALSE;
     // Silent: a key of a PKCS#12 file has no PIN. The in-memory key can only come from the context's cache.
-    if (CryptAcquireCertificatePrivateKey(
+    if (Win32::Crypt32Methods::CryptAcquireCertificatePrivateKey(
             certificate, CRYPT_ACQUIRE_CACHE_FLAG | CRYPT_ACQUIRE_SILENT_FLAG | CRYPT_ACQUIRE_ALLOW_NCRYPT_KEY_FLAG,
             nullptr, &key, &keySpec, &callerFrees) == FALSE) {
         return {};
@@ -36,12 +37,14 @@ std::vector<BYTE> AttachedPublicKey(PCCERT_CONTEXT certificate) {
     const Win32::UniqueNCryptHandle ownedCng(callerFrees != FALSE && cng ? key : 0);
     const Win32::UniqueCryptProvider ownedProvider(callerFrees != FALSE && !cng ? key : 0);
     DWORD size = 0;
-    if (CryptExportPublicKeyInfoEx(key, keySpec, X509_ASN_ENCODING, nullptr, 0, nullptr, nullptr, &size) == FALSE) {
+    if (Win32::Crypt32Methods::CryptExportPublicKeyInfoEx(key, keySpec, X509_ASN_ENCODING, nullptr, 0, nullptr, nullptr,
+                                                          &size) == FALSE) {
         return {};
     }
     std::vector<BYTE> info(size);
-    if (CryptExportPublicKeyInfoEx(key, keySpec, X509_ASN_ENCODING, nullptr, 0, nullptr,
-                                   reinterpret_cast<PCERT_PUBLIC_KEY_INFO>(info.data()), &size) == FALSE) {
+    if (Win32::Crypt32Methods::CryptExportPublicKeyInfoEx(key, keySpec, X509_ASN_ENCODING, nullptr, 0, nullptr,
+                                                          reinterpret_cast<PCERT_PUBLIC_KEY_INFO>(info.data()),
+                                                          &size) == FALSE) {
         return {};
     }
     return info;
@@ -58,8 +61,9 @@ CryptoApiCertificate::KeyAssociation ImportedKeyAssociation(PCCERT_CONTEXT certi
         return CryptoApiCertificate::KeyAssociation::AsRecorded;
     }
     const auto* attachedInfo = reinterpret_cast<const CERT_PUBLIC_KEY_INFO*>(attached.data());
-    const bool matches = CertComparePublicKeyInfo(X509_ASN_ENCODING, const_cast<PCERT_PUBLIC_KEY_INFO>(attachedInfo),
-                                                  &certificate->pCertInfo->SubjectPublicKeyInfo) != FALSE;
+    const bool matches = Win32::Crypt32Methods::CertComparePublicKeyInfo(
+                             X509_ASN_ENCODING, const_cast<PCERT_PUBLIC_KEY_INFO>(attachedInfo),
+                             &certificate->pCertInfo->SubjectPublicKeyInfo) != FALSE;
     return matches ? CryptoApiCertificate::KeyAssociation::AsRecorded
                    : CryptoApiCertificate::KeyAssociation::Mismatched;
 }
@@ -70,17 +74,18 @@ std::vector<std::unique_ptr<Core::Certificates::ICertificate>> ImportPfx(std::sp
                                                                          const Core::Base::SecretText* password) {
     WipedBuffer<wchar_t> platformPassword = password == nullptr ? WipedBuffer<wchar_t>() : PlatformPassword(*password);
     CRYPT_DATA_BLOB blob{static_cast<DWORD>(data.size()), const_cast<BYTE*>(data.data())};
-    const Win32::UniqueCertStore store(
-        PFXImportCertStore(&blob, password == nullptr ? nullptr : platformPassword.Data(), PKCS12_NO_PERSIST_KEY));
+    const Win32::UniqueCertStore store(Win32::Crypt32Methods::PFXImportCertStore(
+        &blob, password == nullptr ? nullptr : platformPassword.Data(), PKCS12_NO_PERSIST_KEY));
     // Wiping calls nothing, so the import's last error is still there to read.
     platformPassword.Wipe();
     Win32::ThrowLastErrorIf(!store, "PFXImportCertStore");
     std::vector<std::unique_ptr<Core::Certificates::ICertificate>> certificates;
     // The enumeration frees the previous context itself, so each one is duplicated into its own owner.
-    for (PCCERT_CONTEXT context = CertEnumCertificatesInStore(store.get(), nullptr); context != nullptr;
-         context = CertEnumCertificatesInStore(store.get(), context)) {
+    for (PCCERT_CONTEXT context = Win32::Crypt32Methods::CertEnumCertificatesInStore(store.get(), nullptr);
+         context != nullptr; context = Win32::Crypt32Methods::CertEnumCertificatesInStore(store.get(), context)) {
         certificates.push_back(std::make_unique<CryptoApiCertificate>(
-            Win32::UniqueCertContext(CertDuplicateCertificateContext(context)), ImportedKeyAssociation(context)));
+            Win32::UniqueCertContext(Win32::Crypt32Methods::CertDuplicateCertificateContext(context)),
+            ImportedKeyAssociation(context)));
     }
     return certificates;
 }

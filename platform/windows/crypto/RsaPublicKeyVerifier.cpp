@@ -1,5 +1,7 @@
 #include "platform/windows/crypto/RsaPublicKeyVerifier.h"
 
+#include "platform/win32/BCryptMethods.h"
+#include "platform/win32/Crypt32Methods.h"
 #include "platform/win32/PlatformErrors.h"
 
 namespace Korvane::Pallox::Platform::Windows {
@@ -12,10 +14,10 @@ constexpr auto StatusInvalidSignature = static_cast<NTSTATUS>(0xC000A000L);
 
 RsaPublicKeyVerifier RsaPublicKeyVerifier::Import(const CERT_PUBLIC_KEY_INFO& publicKey) {
     Win32::UniqueBCryptKey key;
-    Win32::ThrowLastErrorIf(CryptImportPublicKeyInfoEx2(X509_ASN_ENCODING,
-                                                        const_cast<PCERT_PUBLIC_KEY_INFO>(&publicKey), 0, nullptr,
-                                                        key.put()) == FALSE,
-                            "CryptImportPublicKeyInfoEx2");
+    Win32::ThrowLastErrorIf(
+        Win32::Crypt32Methods::CryptImportPublicKeyInfoEx2(
+            X509_ASN_ENCODING, const_cast<PCERT_PUBLIC_KEY_INFO>(&publicKey), 0, nullptr, key.put()) == FALSE,
+        "CryptImportPublicKeyInfoEx2");
     return RsaPublicKeyVerifier(std::move(key));
 }
 
@@ -23,7 +25,7 @@ bool RsaPublicKeyVerifier::VerifyHash(std::span<const std::uint8_t, 32> sha256Ha
                                       std::span<const std::uint8_t> signature) const {
     BCRYPT_PKCS1_PADDING_INFO padding = {BCRYPT_SHA256_ALGORITHM};
     // The API takes non-const pointers to buffers it only reads.
-    const NTSTATUS status = BCryptVerifySignature(
+    const NTSTATUS status = Win32::BCryptMethods::BCryptVerifySignature(
         key_.get(), &padding, const_cast<PUCHAR>(sha256Hash.data()), static_cast<ULONG>(sha256Hash.size()),
         const_cast<PUCHAR>(signature.data()), static_cast<ULONG>(signature.size()), BCRYPT_PAD_PKCS1);
     if (status == StatusInvalidSignature) {
