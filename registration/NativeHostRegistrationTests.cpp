@@ -95,6 +95,14 @@ TEST(NativeHostRegistration, FirefoxManifestKeepsIdsAsGivenWithoutRepeats) {
                         }));
 }
 
+// A Windows path may hold a surrogate without its pair; the manifest keeps it as its own escape.
+TEST(NativeHostRegistration, ALoneSurrogateOfThePathIsWrittenAsItsEscape) {
+    const Text path{u'C', u':', u'\\', u'\xD800', u'\\', u'k', u'.', u'e', u'x', u'e'};
+    EXPECT_NE(
+        NativeHostRegistration::BuildFirefoxManifest(path, {}).find(u"  \"path\": \"C:\\\\\\uD800\\\\k.exe\",\r\n"),
+        Text::npos);
+}
+
 TEST(NativeHostRegistration, EmptyIdListsGiveEmptyArrays) {
     EXPECT_TRUE(
         NativeHostRegistration::BuildChromiumManifest(u"k.exe", {}).ends_with(u"  \"allowed_origins\": []\r\n}"));

@@ -1,85 +1,53 @@
 #include "registration/RegistrationJsonContext.h"
 
-#include "core/protocol/JsonEscaping.h"
+#include "core/json/JsonElement.h"
+#include "core/json/JsonWriter.h"
 
-#include <string>
+#include <utility>
+#include <vector>
 
 namespace Korvane::Pallox::Registration {
 
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
+using Core::Json::JsonElement;
 
-// One object written member by member in the manifests' layout.
-class IndentedObject {
-public:
-    IndentedObject() : json_("{") {}
-
-    void AddString(TextView name, TextView value) {
-        StartMember(name);
-        Core::Protocol::AppendJsonString(json_, value);
+JsonElement StringArray(const std::vector<Text>& values) {
+    std::vector<JsonElement> elements;
+    elements.reserve(values.size());
+    for (const Text& value : values) {
+        elements.push_back(JsonElement::String(value));
     }
+    return JsonElement::Array(std::move(elements));
+}
 
-    void AddStringArray(TextView name, const std::vector<Text>& values) {
-        StartMember(name);
-        json_ += '[';
-        if (values.empty()) {
-            json_ += ']';
-            return;
-        }
-        for (std::size_t index = 0; index < values.size(); ++index) {
-            if (index > 0) {
-                json_ += ',';
-            }
-            json_ += LineEnd;
-            json_ += "    ";
-            Core::Protocol::AppendJsonString(json_, values[index]);
-        }
-        json_ += LineEnd;
-        json_ += "  ]";
-    }
+// The members both manifests share, in their order; the list that names who may talk to the host follows.
+template <class Manifest> JsonElement SharedMembers(const Manifest& manifest) {
+    return JsonElement::Object({
+        {"name", JsonElement::String(manifest.Name)},
+        {"description", JsonElement::String(manifest.Description)},
+        {"path", JsonElement::String(manifest.Path)},
+        {"type", JsonElement::String(manifest.Type)},
+    });
+}
 
-    [[nodiscard]] Text Finish() {
-        json_ += LineEnd;
-        json_ += '}';
-        // The escaping leaves only printable ASCII.
-        return Core::Base::Utf16FromUtf8(json_);
-    }
-
-private:
-    void StartMember(TextView name) {
-        if (json_.size() > 1) {
-            json_ += ',';
-        }
-        json_ += LineEnd;
-        json_ += "  ";
-        Core::Protocol::AppendJsonString(json_, name);
-        json_ += ": ";
-    }
-
-    std::string json_;
-};
+Text Written(const JsonElement& manifest) {
+    // The escaping leaves only printable ASCII.
+    return Core::Base::Utf16FromUtf8(Core::Json::ToIndentedJson(manifest));
+}
 
 } // namespace
 
 Text RegistrationJsonContext::Write(const ChromiumHostManifest& manifest) {
-    IndentedObject json;
-    json.AddString(u"name", manifest.Name);
-    json.AddString(u"description", manifest.Description);
-    json.AddString(u"path", manifest.Path);
-    json.AddString(u"type", manifest.Type);
-    json.AddStringArray(u"allowed_origins", manifest.AllowedOrigins);
-    return json.Finish();
+    JsonElement json = SharedMembers(manifest);
+    json.Add("allowed_origins", StringArray(manifest.AllowedOrigins));
+    return Written(json);
 }
 
 Text RegistrationJsonContext::Write(const FirefoxHostManifest& manifest) {
-    IndentedObject json;
-    json.AddString(u"name", manifest.Name);
-    json.AddString(u"description", manifest.Description);
-    json.AddString(u"path", manifest.Path);
-    json.AddString(u"type", manifest.Type);
-    json.AddStringArray(u"allowed_extensions", manifest.AllowedExtensions);
-    return json.Finish();
+    JsonElement json = SharedMembers(manifest);
+    json.Add("allowed_extensions", StringArray(manifest.AllowedExtensions));
+    return Written(json);
 }
 
 } // namespace Korvane::Pallox::Registration

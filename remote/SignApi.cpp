@@ -1,12 +1,12 @@
 #include "remote/SignApi.h"
 
 #include "core/base/ArgumentErrors.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/JsonWriter.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "remote/ConsoleSafeText.h"
 #include "remote/ContentDecoding.h"
 #include "remote/HttpRequestException.h"
-#include "remote/JsonNodeWriter.h"
-#include "remote/ResponseNode.h"
 #include "remote/SignApiException.h"
 
 #include <string>
@@ -18,6 +18,8 @@ namespace {
 
 using Core::Base::Text;
 using Core::Base::Utf8FromUtf16;
+using Core::Json::JsonElement;
+using Core::Json::ToCompactJson;
 
 constexpr std::size_t StatusTextKept = 800;
 
@@ -42,7 +44,7 @@ HttpHeader CheckedHeader(const Text& name, const Text& value) {
     return header;
 }
 
-std::string StatusRefusal(const std::string& description, int status, const std::optional<JsonNode>& node) {
+std::string StatusRefusal(const std::string& description, int status, const std::optional<JsonElement>& node) {
     std::string answer = node ? ToCompactJson(*node) : std::string();
     if (answer.size() > StatusTextKept) {
         answer.resize(StatusTextKept);
@@ -51,8 +53,8 @@ std::string StatusRefusal(const std::string& description, int status, const std:
 }
 
 // The answer's body decoded and parsed, each step bounded; what fails is a network error that names it.
-std::optional<JsonNode> ReadAnswer(const std::string& description, const std::string& contentEncoding,
-                                   std::vector<std::uint8_t> body) {
+std::optional<JsonElement> ReadAnswer(const std::string& description, const std::string& contentEncoding,
+                                      std::vector<std::uint8_t> body) {
     std::vector<std::uint8_t> content;
     try {
         content = DecodeContent(contentEncoding, std::move(body), SignApi::MaxResponseBytes);
@@ -65,9 +67,9 @@ std::optional<JsonNode> ReadAnswer(const std::string& description, const std::st
                                    ConsoleSafeUtf8(failure.what()) + ")");
     }
     try {
-        return ReadResponseNode(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
-    } catch (const JsonTooLargeException&) {
-        throw HttpRequestException(description + ": a resposta tem mais de " + std::to_string(MaxJsonValues) +
+        return SignApi::ReadAnswerJson(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    } catch (const Core::Json::JsonTooLargeException&) {
+        throw HttpRequestException(description + ": a resposta tem mais de " + std::to_string(SignApi::MaxJsonValues) +
                                    " valores JSON");
     }
 }
@@ -112,7 +114,7 @@ SignApi::SignApi(BaseAddress baseAddress, Text signCode, const std::optional<Tex
 }
 
 HttpRequest SignApi::BuildRequest(HttpMethod method, const Text& path, const QueryPairs& query,
-                                  const std::optional<JsonNode>& body, const HeaderPairs& headers) const {
+                                  const std::optional<JsonElement>& body, const HeaderPairs& headers) const {
     HttpRequest request;
     request.Method = MethodName(method);
     const std::string resolvedPath = ResolveRequestPath(baseAddress_, path);
@@ -131,15 +133,16 @@ HttpRequest SignApi::BuildRequest(HttpMethod method, const Text& path, const Que
     return request;
 }
 
-std::optional<JsonNode> SignApi::CallAsync(HttpMethod method, const Text& path, const QueryPairs& query,
-                                           const std::optional<JsonNode>& body, const HeaderPairs& headers,
-                                           std::stop_token stop) {
+std::optional<JsonElement> SignApi::CallAsync(HttpMethod method, const Text& path, const QueryPairs& query,
+                                              const std::optional<JsonElement>& body, const HeaderPairs& headers,
+                                              std::stop_token stop) {
     if (!transport_) {
         throw Core::Base::ObjectDisposedException("SignApi");
     }
     const HttpRequest request = BuildRequest(method, path, query, body, headers);
     HttpResponse response = transport_->Send(request, std::move(stop));
-    std::optional<JsonNode> node = ReadAnswer(request.Description, response.ContentEncoding, std::move(response.Body));
+    std::optional<JsonElement> node =
+        ReadAnswer(request.Description, response.ContentEncoding, std::move(response.Body));
     if (response.StatusCode != 200 && response.StatusCode != 202) {
         throw SignApiException(StatusRefusal(request.Description, response.StatusCode, node));
     }

@@ -1,3 +1,7 @@
+#include "core/base/LossyUtf8.h"
+#include "core/base/UnicodeWhiteSpace.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/JsonStrings.h"
 #include "remote/SignApi.h"
 
 #include <charconv>
@@ -9,6 +13,9 @@ namespace Korvane::Pallox::Remote {
 namespace {
 
 using Core::Base::Text;
+using Core::Json::JsonElement;
+
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<std::int64_t> AsInt64(const std::string& token) {
     if (token.find_first_of(".eE") != std::string::npos) {
@@ -26,38 +33,64 @@ Text AsciiText(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
+Text Cut(Text text) {
+    if (text.size() <= SignApi::NonJsonTextKept) {
+        return text;
+    }
+    std::size_t kept = SignApi::NonJsonTextKept;
+    if (Core::Json::IsHighSurrogate(text[kept - 1])) {
+        --kept;
+    }
+    text.resize(kept);
+    return text;
+}
+
 } // namespace
 
-const JsonNode* SignApi::Prop(const JsonNode* node, Core::Base::TextView name) noexcept {
+const JsonElement* SignApi::Prop(const JsonElement* node, Core::Base::TextView name) noexcept {
     if (node == nullptr || !node->IsObject()) {
         return nullptr;
     }
-    const JsonNode* value = node->Find(name);
-    if (value == nullptr && !name.empty() && name[0] >= u'a' && name[0] <= u'z') {
-        Text capitalised(name);
-        capitalised[0] = static_cast<char16_t>(capitalised[0] - u'a' + u'A');
-        value = node->Find(capitalised);
+    std::string utf8 = Core::Json::JsonStringOf(name);
+    const JsonElement* value = node->Find(utf8);
+    if (value == nullptr && !utf8.empty() && utf8[0] >= 'a' && utf8[0] <= 'z') {
+        utf8[0] = static_cast<char>(utf8[0] - 'a' + 'A');
+        value = node->Find(utf8);
     }
     return value == nullptr || value->IsNull() ? nullptr : value;
 }
 
-std::optional<Text> SignApi::Str(const JsonNode* node, Core::Base::TextView name) {
-    const JsonNode* value = Prop(node, name);
-    if (value == nullptr) {
+std::optional<Text> SignApi::Str(const JsonElement* node, Core::Base::TextView name) {
+    const JsonElement* value = Prop(node, name);
+    if (value == nullptr || !value->IsValue()) {
         return std::nullopt;
     }
-    switch (value->GetKind()) {
-    case JsonNode::Kind::String:
-        return value->StringValue();
-    case JsonNode::Kind::Boolean:
-        return value->BooleanValue() ? Text(u"true") : Text(u"false");
-    case JsonNode::Kind::Number:
-        if (const auto integer = AsInt64(value->NumberToken())) {
+    if (value->IsString()) {
+        return value->Utf16();
+    }
+    if (value->GetKind() == JsonElement::Kind::Number) {
+        if (const auto integer = AsInt64(value->Scalar())) {
             return AsciiText(std::to_string(*integer));
         }
-        return AsciiText(value->NumberToken());
-    default:
-        return std::nullopt;
+        return AsciiText(value->Scalar());
+    }
+    return Text(value->GetKind() == JsonElement::Kind::True ? u"true" : u"false");
+}
+
+std::optional<JsonElement> SignApi::ReadAnswerJson(std::string_view body) {
+    try {
+        JsonElement value =
+            Core::Json::ParseStrictJson({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()}, AnswerJson);
+        return value.IsNull() ? std::nullopt : std::optional(std::move(value));
+    } catch (const Core::Json::JsonFormatException&) {
+        if (body.starts_with(Utf8ByteOrderMark)) {
+            body.remove_prefix(Utf8ByteOrderMark.size());
+        }
+        Text text = Core::Base::DecodeUtf8Lossy(body);
+        if (Core::Base::IsOnlyWhiteSpace(text)) {
+            return std::nullopt;
+        }
+        return JsonElement::String(Cut(std::move(text)));
     }
 }
 

@@ -27,10 +27,10 @@ Text AsciiText(const std::string& ascii) {
 
 } // namespace
 
-JsonNode SignApi::PollAsync(const Text& jobId, const Text& expectedStatus, std::chrono::milliseconds timeout,
-                            const std::stop_token& stop) {
+Core::Json::JsonElement SignApi::PollAsync(const Text& jobId, const Text& expectedStatus,
+                                           std::chrono::milliseconds timeout, const std::stop_token& stop) {
     const auto deadline = clock_->GetUtcNow() + timeout;
-    std::optional<JsonNode> last;
+    std::optional<Core::Json::JsonElement> last;
     while (true) {
         if (clock_->GetUtcNow() >= deadline) {
             const auto seconds = std::llround(std::chrono::duration<double>(timeout).count());
@@ -40,7 +40,7 @@ JsonNode SignApi::PollAsync(const Text& jobId, const Text& expectedStatus, std::
         }
         last = CallAsync(HttpMethod::Get, u"/api/Sign/status/" + AsciiText(EscapeDataString(jobId)),
                          {{u"signCode", signCode_}}, std::nullopt, {}, stop);
-        const JsonNode* status = last ? &*last : nullptr;
+        const Core::Json::JsonElement* status = last ? &*last : nullptr;
         if (const std::optional<Text> state = Str(status, u"status")) {
             if (Core::Base::EqualsIgnoringAsciiCase(*state, expectedStatus)) {
                 return std::move(*last);

@@ -1,10 +1,12 @@
 #include "core/base/ArgumentErrors.h"
 #include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/CryptographicException.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/JsonWriter.h"
+#include "core/json/StrictJsonReader.h"
+#include "core/json/testing/JsonTestBytes.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "remote/HttpRequestException.h"
-#include "remote/JsonNodeParser.h"
-#include "remote/JsonNodeWriter.h"
 #include "remote/ServerCertificateErrors.h"
 #include "remote/SignApi.h"
 #include "remote/SignApiException.h"
@@ -23,6 +25,8 @@ namespace Korvane::Pallox::Remote {
 namespace {
 
 using Core::Base::Text;
+using Core::Json::JsonElement;
+using Core::Json::ToCompactJson;
 using Testing::FakeHttpTransportFactory;
 using Testing::ScopedEnvironmentVariable;
 using namespace std::chrono_literals;
@@ -35,8 +39,8 @@ std::string Utf8(const Text& text) {
     return Core::Base::Utf8FromUtf16(text);
 }
 
-JsonNode Json(const std::string& text) {
-    return ParseJsonNode(Core::Base::Utf16FromUtf8(text)).value();
+JsonElement Json(const std::string& text) {
+    return Core::Json::ParseStrictJson(Core::Json::Testing::Utf8Bytes(text));
 }
 
 std::string BodyText(const HttpRequest& request) {
@@ -63,7 +67,7 @@ protected:
 };
 
 TEST_F(SignApiTest, EveryRequestCarriesTheDefaultHeadersInOrderThenItsOwn) {
-    (void)api_.CallAsync(HttpMethod::Post, u"/api/Sign/confirm", {}, JsonNode::Object(),
+    (void)api_.CallAsync(HttpMethod::Post, u"/api/Sign/confirm", {}, JsonElement::Object(),
                          {{u"x-signingJobId", u"job-1"}}, {});
     const auto sent = transports_.Exchange->Sent();
     ASSERT_EQ(sent.size(), 1U);
@@ -108,8 +112,8 @@ TEST_F(SignApiTest, GetsCarryTheEscapedQueryAndNoBody) {
 }
 
 TEST_F(SignApiTest, BodiesAreCompactJsonInTheSystemEscaping) {
-    const JsonNode body = Json(R"({"jobId":"j","provider":2,"name":"Contrato <n.º 7> & 'anexo'","amount":1.50,)"
-                               R"("big":123456789012345678901234,"list":[null,true]})");
+    const JsonElement body = Json(R"({"jobId":"j","provider":2,"name":"Contrato <n.º 7> & 'anexo'","amount":1.50,)"
+                                  R"("big":123456789012345678901234,"list":[null,true]})");
     (void)api_.CallAsync(HttpMethod::Post, u"/api/Sign/initiate", {}, body, {}, {});
     EXPECT_EQ(BodyText(transports_.Exchange->Sent()[0]),
               R"({"jobId":"j","provider":2,"name":"Contrato \u003Cn.\u00BA 7\u003E \u0026 \u0027anexo\u0027",)"
@@ -139,6 +143,54 @@ TEST_F(SignApiTest, AcceptedStatusesGiveTheParsedAnswer) {
         answers.push_back(node ? ToCompactJson(*node) : "<none>");
     }
     EXPECT_EQ(answers, (std::vector<std::string>{R"({"a":1.50})", "[1]", "<none>", "<none>", "<none>", R"("ok")"}));
+}
+
+struct AnswerCase {
+    std::string Body;
+    std::optional<std::string> Json;
+};
+
+TEST(SignApiAnswers, BodiesBecomeAValueOrNone) {
+    const std::string page = "<html>" + std::string(600, 'x');
+    const AnswerCase cases[] = {
+        {"", std::nullopt},
+        {" \r\n\t", std::nullopt},
+        {"\xC2\xA0", std::nullopt}, // no-break space: white space too
+        {"\xEF\xBB\xBF \xE2\x80\x83", std::nullopt},
+        {"null", std::nullopt},
+        {" null ", std::nullopt},
+        {"\xEF\xBB\xBF{\"a\":1}", R"({"a":1})"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{}", R"("\uFEFF{}")"},
+        {"{\"a\":\"\xFF\"}", R"({"a":"\uFFFD"})"},
+        {R"({"lone":"\udc00"})", R"({"lone":"\uDC00"})"},
+        {R"({"a":1,"a":2})", R"("{\u0022a\u0022:1,\u0022a\u0022:2}")"},
+        {"not json", R"("not json")"},
+        {"\x80\x81", R"("\uFFFD\uFFFD")"},
+        {page, R"("\u003Chtml\u003E)" + std::string(494, 'x') + "\""},
+        {std::string(499, 'a') + "\xF0\x9F\x98\x80!", "\"" + std::string(499, 'a') + "\""},
+    };
+    for (const auto& [body, json] : cases) {
+        const auto value = SignApi::ReadAnswerJson(body);
+        ASSERT_EQ(value.has_value(), json.has_value()) << body;
+        if (json) {
+            EXPECT_EQ(ToCompactJson(*value), *json) << body;
+        }
+    }
+}
+
+TEST(SignApiAnswers, AnAnswerOfMoreThan524288ValuesIsRefusedWhileItIsRead) {
+    const auto zeros = [](std::size_t count) {
+        std::string text = "[0";
+        for (std::size_t i = 1; i < count; ++i) {
+            text += ",0";
+        }
+        return text + "]";
+    };
+    // The array counts as a value, each element as one, a member's value as one.
+    EXPECT_TRUE(SignApi::ReadAnswerJson(zeros(524287)).has_value());
+    EXPECT_THROW((void)SignApi::ReadAnswerJson(zeros(524288)), Core::Json::JsonTooLargeException);
+    // Refused as soon as the count passes, before the text would be found not to be JSON.
+    EXPECT_THROW((void)SignApi::ReadAnswerJson("{\"a\":" + zeros(524287) + "} x"), Core::Json::JsonTooLargeException);
 }
 
 TEST_F(SignApiTest, OtherStatusesAreRefusedWithTheAnswerInTheMessage) {
@@ -235,20 +287,21 @@ TEST_F(SignApiTest, DisposeReleasesTheTransport) {
 }
 
 TEST(SignApiReadingTest, PropFindsCamelCaseThenPascalCase) {
-    const JsonNode node = Json(R"({"Status":"A","status2":"b","Both":1,"both":2,"nothing":null})");
-    EXPECT_EQ(SignApi::Prop(&node, u"status")->StringValue(), u"A");
-    EXPECT_EQ(SignApi::Prop(&node, u"both")->NumberToken(), "2");
+    const JsonElement node = Json(R"({"Status":"A","status2":"b","Both":1,"both":2,"nothing":null})");
+    EXPECT_EQ(SignApi::Prop(&node, u"status")->Utf16(), u"A");
+    EXPECT_EQ(SignApi::Prop(&node, u"both")->Scalar(), "2");
     EXPECT_EQ(SignApi::Prop(&node, u"Status2"), nullptr);
     EXPECT_EQ(SignApi::Prop(&node, u"nothing"), nullptr);
     EXPECT_EQ(SignApi::Prop(&node, u"missing"), nullptr);
     EXPECT_EQ(SignApi::Prop(nullptr, u"status"), nullptr);
-    const JsonNode array = Json(R"([{"status":"A"}])");
+    const JsonElement array = Json(R"([{"status":"A"}])");
     EXPECT_EQ(SignApi::Prop(&array, u"status"), nullptr);
 }
 
 TEST(SignApiReadingTest, StrGivesValuesAsText) {
-    const JsonNode node = Json(R"({"s":"texto","i":12,"neg":-7,"zero":-0,"f":1.5,"e":1e3,"big":12345678901234567890,)"
-                               R"("t":true,"no":false,"o":{},"a":[],"n":null})");
+    const JsonElement node =
+        Json(R"({"s":"texto","i":12,"neg":-7,"zero":-0,"f":1.5,"e":1e3,"big":12345678901234567890,)"
+             R"("t":true,"no":false,"o":{},"a":[],"n":null})");
     const std::pair<Text, std::optional<Text>> cases[] = {
         {u"s", u"texto"},
         {u"i", u"12"},
@@ -274,8 +327,8 @@ protected:
     void AnswerStatus(const std::string& json) { transports_.Exchange->AnswerJson(200, json); }
 
     // Runs the poll on a thread of its own and moves the clock over each pause the poll waits in.
-    std::future<JsonNode> StartPoll(const Text& expected, std::chrono::milliseconds timeout,
-                                    const std::stop_token& stop = {}) {
+    std::future<JsonElement> StartPoll(const Text& expected, std::chrono::milliseconds timeout,
+                                       const std::stop_token& stop = {}) {
         return std::async(std::launch::async,
                           [this, expected, timeout, stop] { return api_.PollAsync(u"a/b", expected, timeout, stop); });
     }

@@ -20,6 +20,7 @@ namespace {
 using Core::Base::Text;
 using Core::Certificates::CertificateFilter;
 using Core::Certificates::CertificateRejection;
+using Core::Json::JsonElement;
 
 std::string RejectionName(CertificateRejection rejection) {
     switch (rejection) {
@@ -79,7 +80,7 @@ std::vector<Text> SignCommand::CertificateEmails(const Core::Certificates::ICert
     return {std::move(email)};
 }
 
-std::optional<JsonNode> SignCommand::CloneNode(const JsonNode* node) {
+std::optional<JsonElement> SignCommand::CloneNode(const JsonElement* node) {
     if (node == nullptr) {
         return std::nullopt;
     }

@@ -6,8 +6,8 @@
 #include "core/base/Text.h"
 #include "core/base/TimeProvider.h"
 #include "core/certificates/ICertificate.h"
+#include "core/json/JsonElement.h"
 #include "remote/HttpTransport.h"
-#include "remote/JsonNode.h"
 #include "remote/SignOptions.h"
 
 #include <memory>
@@ -42,7 +42,7 @@ public:
     CertificateEmails(const Core::Certificates::ICertificate& certificate);
 
     // A deep copy of the value, numbers as written; none for none.
-    [[nodiscard]] static std::optional<JsonNode> CloneNode(const JsonNode* node);
+    [[nodiscard]] static std::optional<Core::Json::JsonElement> CloneNode(const Core::Json::JsonElement* node);
 
     // The address used when neither the option nor the environment gives one: the development server.
     [[nodiscard]] static Core::Base::Text DefaultBaseAddress();

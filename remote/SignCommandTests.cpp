@@ -5,11 +5,12 @@
 #include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/testing/FakeCertificate.h"
 #include "core/certificates/testing/TestCertificates.h"
+#include "core/json/JsonWriter.h"
+#include "core/json/StrictJsonReader.h"
+#include "core/json/testing/JsonTestBytes.h"
 #include "core/prompts/PromptTexts.h"
 #include "core/signing/Base64Encoder.h"
 #include "remote/HttpUri.h"
-#include "remote/JsonNodeParser.h"
-#include "remote/JsonNodeWriter.h"
 #include "remote/NumberFormatErrors.h"
 #include "remote/SignApiException.h"
 #include "remote/SignCommand.h"
@@ -26,11 +27,12 @@ namespace Korvane::Pallox::Remote {
 namespace {
 
 using Core::Base::Text;
-using Core::Base::Utf16FromUtf8;
 using Core::Base::Utf8FromUtf16;
 using Core::Certificates::Testing::FakeCertificate;
 using Core::Certificates::Testing::FakeCertificateData;
 using Core::Certificates::Testing::FakeKeyBehaviour;
+using Core::Json::JsonElement;
+using Core::Json::ToCompactJson;
 using namespace std::chrono_literals;
 
 const auto Now = std::chrono::sys_days{std::chrono::year{2026} / 6 / 1};
@@ -200,15 +202,15 @@ TEST_F(SignCommandTest, SignsAWholeDocumentWithTheExactLinesRequestsAndBodies) {
         }
     }
     // The signatures themselves are the fake key's; their order, ids and the signature name are the flow's.
-    const auto confirm = ParseJsonNode(Utf16FromUtf8(BodyOf(sent[3]))).value();
+    const auto confirm = Core::Json::ParseStrictJson(Core::Json::Testing::Utf8Bytes(BodyOf(sent[3])));
     ASSERT_EQ(confirm.Members().size(), 3U);
-    EXPECT_EQ(confirm.Members()[0].first, u"signCode");
-    EXPECT_EQ(ToCompactJson(confirm.Members()[1].second), R"("Sig 1")");
-    const auto& signatures = confirm.Members()[2].second.Elements();
+    EXPECT_EQ(confirm.Members()[0].Name, "signCode");
+    EXPECT_EQ(ToCompactJson(confirm.Members()[1].Value), R"("Sig 1")");
+    const auto& signatures = confirm.Members()[2].Value.Elements();
     ASSERT_EQ(signatures.size(), 2U);
-    EXPECT_EQ(ToCompactJson(signatures[0].Members()[0].second), R"("h0")");
-    EXPECT_EQ(ToCompactJson(signatures[1].Members()[0].second), R"("7")");
-    EXPECT_EQ(signatures[1].Members()[1].first, u"signatureBase64");
+    EXPECT_EQ(ToCompactJson(signatures[0].Members()[0].Value), R"("h0")");
+    EXPECT_EQ(ToCompactJson(signatures[1].Members()[0].Value), R"("7")");
+    EXPECT_EQ(signatures[1].Members()[1].Name, "signatureBase64");
     EXPECT_EQ(std::find(sent[3].Headers.begin(), sent[3].Headers.end(), HttpHeader{"x-signingJobId", jobId}) !=
                   sent[3].Headers.end(),
               true);
@@ -556,10 +558,11 @@ TEST_F(SignCommandTest, AZeroTimeOutEndsTheFirstWaitAfterTheJobStarted) {
 
 TEST(SignCommandValues, CloneNodeCopiesDeeplyAndCertificateEmailsGiveNoneOrOne) {
     EXPECT_EQ(SignCommand::CloneNode(nullptr), std::nullopt);
-    const JsonNode original = ParseJsonNode(u"{\"a\":[1.50,{\"b\":123456789012345678901234}]}").value();
+    const JsonElement original =
+        Core::Json::ParseStrictJson(Core::Json::Testing::Utf8Bytes(R"({"a":[1.50,{"b":123456789012345678901234}]})"));
     auto copy = SignCommand::CloneNode(&original).value();
     EXPECT_EQ(ToCompactJson(copy), R"({"a":[1.50,{"b":123456789012345678901234}]})");
-    copy.Add(u"c", JsonNode::Null());
+    copy.Add("c", JsonElement());
     EXPECT_EQ(ToCompactJson(original), R"({"a":[1.50,{"b":123456789012345678901234}]})");
 
     FakeCertificateData data;

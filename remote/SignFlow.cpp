@@ -3,6 +3,7 @@
 #include "cli/ConsolePrompts.h"
 #include "core/base/TextSafety.h"
 #include "core/certificates/SessionCertificate.h"
+#include "core/json/JsonWriter.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "core/signing/Base64Decoder.h"
 #include "core/signing/Base64Encoder.h"
@@ -11,7 +12,6 @@
 #include "remote/BorrowedCertificate.h"
 #include "remote/ConsoleSafeText.h"
 #include "remote/JobId.h"
-#include "remote/JsonNodeWriter.h"
 #include "remote/NumberFormatErrors.h"
 #include "remote/SignApiException.h"
 #include "remote/SignCommand.h"
@@ -28,6 +28,8 @@ using Core::Base::Text;
 using Core::Base::TextView;
 using Core::Base::Utf16FromUtf8;
 using Core::Base::Utf8FromUtf16;
+using Core::Json::JsonElement;
+using Core::Json::ToCompactJson;
 
 Text Decimal(std::int64_t value) {
     return Utf16FromUtf8(std::to_string(value));
@@ -39,9 +41,9 @@ Text Shown(const std::optional<Text>& serverText) {
 }
 
 // The elements of a member that is an array; none for any other value.
-std::vector<JsonNode> ArrayMember(const JsonNode* parent, TextView name) {
-    const JsonNode* member = SignApi::Prop(parent, name);
-    return member != nullptr && member->IsArray() ? member->Elements() : std::vector<JsonNode>();
+std::vector<JsonElement> ArrayMember(const JsonElement* parent, TextView name) {
+    const JsonElement* member = SignApi::Prop(parent, name);
+    return member != nullptr && member->IsArray() ? member->Elements() : std::vector<JsonElement>();
 }
 
 // The hash inside one "digestInfoBase64" text; not base64 is a FormatException, anything but a SHA-256
@@ -83,16 +85,16 @@ bool SignFlow::ReadInvitation() {
         context_.Api.CallAsync(HttpMethod::Get, u"/api/Sign/document",
                                {{u"signCode", options.SignCode}, {u"documentId", Decimal(options.DocumentNumber)}},
                                std::nullopt, {}, context_.Stop);
-    const JsonNode* root = documentAnswer_ ? &*documentAnswer_ : nullptr;
+    const JsonElement* root = documentAnswer_ ? &*documentAnswer_ : nullptr;
     document_ = SignApi::Prop(root, u"result");
     if (SignApi::Str(root, u"success") == u"false" || document_ == nullptr) {
         throw SignApiException("o servidor não entrega o documento: errorCode=" +
                                Utf8FromUtf16(Shown(SignApi::Str(root, u"errorCode"))));
     }
-    const JsonNode* recipients = SignApi::Prop(document_, u"documentRecipient");
+    const JsonElement* recipients = SignApi::Prop(document_, u"documentRecipient");
     if (recipients != nullptr && recipients->IsArray()) {
         const auto& elements = recipients->Elements();
-        const auto match = std::find_if(elements.begin(), elements.end(), [&](const JsonNode& element) {
+        const auto match = std::find_if(elements.begin(), elements.end(), [&](const JsonElement& element) {
             return SignApi::Str(&element, u"code") == options.SignCode;
         });
         recipient_ = match == elements.end() ? nullptr : &*match;
@@ -136,14 +138,14 @@ void SignFlow::StartJob() {
 
 void SignFlow::TakeDigestInfos() {
     context_.Output.WriteLine(u"[3] esperar pelos DigestInfo a assinar");
-    const JsonNode status =
+    const JsonElement status =
         context_.Api.PollAsync(jobId_, u"AwaitingClientSignature", context_.Options.JobTimeout, context_.Stop);
-    const std::vector<JsonNode> elements = ArrayMember(&status, u"hashesToSign");
+    const std::vector<JsonElement> elements = ArrayMember(&status, u"hashesToSign");
     signatureName_ = SignCommand::CloneNode(SignApi::Prop(&status, u"signatureName"));
     if (elements.empty()) {
         throw SignApiException("AwaitingClientSignature sem hashesToSign");
     }
-    for (const JsonNode& element : elements) {
+    for (const JsonElement& element : elements) {
         const auto hash = HashOfDigestInfo(SignApi::Str(&element, u"digestInfoBase64").value_or(Text()));
         hashes_.emplace_back(
             Core::Protocol::HashToSign{SignApi::Str(&element, u"uniqueId"), Core::Signing::EncodeBase64(hash)});

@@ -5,8 +5,8 @@
 #include "cli/ITextWriter.h"
 #include "core/base/Text.h"
 #include "core/base/TimeProvider.h"
+#include "core/json/JsonElement.h"
 #include "core/protocol/Messages.h"
-#include "remote/JsonNode.h"
 #include "remote/SignApi.h"
 #include "remote/SignOptions.h"
 
@@ -53,16 +53,16 @@ private:
     void SubmitFields();
 
     SignFlowContext context_;
-    std::optional<JsonNode> documentAnswer_;
-    const JsonNode* document_ = nullptr;
-    const JsonNode* recipient_ = nullptr;
-    std::vector<JsonNode> zones_;
+    std::optional<Core::Json::JsonElement> documentAnswer_;
+    const Core::Json::JsonElement* document_ = nullptr;
+    const Core::Json::JsonElement* recipient_ = nullptr;
+    std::vector<Core::Json::JsonElement> zones_;
     Core::Base::Text documentName_;
     Core::Base::Text jobId_;
-    std::optional<JsonNode> signatureName_;
+    std::optional<Core::Json::JsonElement> signatureName_;
     std::vector<std::optional<Core::Protocol::HashToSign>> hashes_;
     Core::Protocol::SignResult signatures_;
-    std::optional<JsonNode> completedStatus_;
+    std::optional<Core::Json::JsonElement> completedStatus_;
 };
 
 } // namespace Korvane::Pallox::Remote

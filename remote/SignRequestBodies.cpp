@@ -1,5 +1,6 @@
 #include "remote/SignRequestBodies.h"
 
+#include "core/json/JsonStrings.h"
 #include "remote/SignApi.h"
 #include "remote/SignCommand.h"
 
@@ -11,97 +12,99 @@ namespace {
 
 using Core::Base::Text;
 using Core::Base::TextView;
+using Core::Json::JsonElement;
 
-JsonNode CopyOf(const JsonNode* parent, TextView name) {
-    return SignCommand::CloneNode(SignApi::Prop(parent, name)).value_or(JsonNode::Null());
+JsonElement CopyOf(const JsonElement* parent, TextView name) {
+    return SignCommand::CloneNode(SignApi::Prop(parent, name)).value_or(JsonElement());
 }
 
-JsonNode StringArray(const std::vector<Text>& texts) {
-    std::vector<JsonNode> elements;
+JsonElement StringArray(const std::vector<Text>& texts) {
+    std::vector<JsonElement> elements;
     elements.reserve(texts.size());
     for (const Text& text : texts) {
-        elements.push_back(JsonNode::String(text));
+        elements.push_back(JsonElement::String(text));
     }
-    return JsonNode::Array(std::move(elements));
+    return JsonElement::Array(std::move(elements));
 }
 
-JsonNode ZoneUpdate(const JsonNode& zone) {
+JsonElement ZoneUpdate(const JsonElement& zone) {
     static constexpr std::array<TextView, 9> Names{u"id",         u"formFieldType",  u"name",
                                                    u"value",      u"isInitialField", u"signatureType",
                                                    u"pageNumber", u"bounds",         u"zoomValue"};
-    JsonNode update = JsonNode::Object();
+    JsonElement update = JsonElement::Object();
     for (const TextView name : Names) {
-        JsonNode value = CopyOf(&zone, name);
+        JsonElement value = CopyOf(&zone, name);
         if (name == u"value" && value.IsNull()) {
-            value = JsonNode::String(Text());
+            value = JsonElement::String(Text());
         }
-        update.Add(Text(name), std::move(value));
+        update.Add(Core::Json::JsonStringOf(name), std::move(value));
     }
     return update;
 }
 
 } // namespace
 
-JsonNode SignRequestBodies::Initiate(const Text& jobId, const Text& signCode, const std::vector<Text>& chainTexts,
-                                     const JsonNode* document, const Text& documentName, const JsonNode* firstZone) {
-    const JsonNode* bounds = SignApi::Prop(firstZone, u"bounds");
-    JsonNode formField = JsonNode::Object({
-        {u"x", CopyOf(bounds, u"x")},
-        {u"y", CopyOf(bounds, u"y")},
-        {u"width", CopyOf(bounds, u"width")},
-        {u"height", CopyOf(bounds, u"height")},
-        {u"pageNumber", CopyOf(firstZone, u"pageNumber")},
+JsonElement SignRequestBodies::Initiate(const Text& jobId, const Text& signCode, const std::vector<Text>& chainTexts,
+                                        const JsonElement* document, const Text& documentName,
+                                        const JsonElement* firstZone) {
+    const JsonElement* bounds = SignApi::Prop(firstZone, u"bounds");
+    JsonElement formField = JsonElement::Object({
+        {"x", CopyOf(bounds, u"x")},
+        {"y", CopyOf(bounds, u"y")},
+        {"width", CopyOf(bounds, u"width")},
+        {"height", CopyOf(bounds, u"height")},
+        {"pageNumber", CopyOf(firstZone, u"pageNumber")},
     });
-    JsonNode documentEntry = JsonNode::Object({
-        {u"documentId", CopyOf(document, u"id")},
-        {u"name", JsonNode::String(documentName)},
-        {u"type", JsonNode::String(u"application/pdf")},
-        {u"userId", CopyOf(document, u"userId")},
-        {u"formField", std::move(formField)},
+    JsonElement documentEntry = JsonElement::Object({
+        {"documentId", CopyOf(document, u"id")},
+        {"name", JsonElement::String(documentName)},
+        {"type", JsonElement::String(u"application/pdf")},
+        {"userId", CopyOf(document, u"userId")},
+        {"formField", std::move(formField)},
     });
-    return JsonNode::Object({
-        {u"jobId", JsonNode::String(jobId)},
-        {u"provider", JsonNode::Integer(2)},
-        {u"signCode", JsonNode::String(signCode)},
-        {u"certificateChainBase64", StringArray(chainTexts)},
-        {u"documents", JsonNode::Array({std::move(documentEntry)})},
+    return JsonElement::Object({
+        {"jobId", JsonElement::String(jobId)},
+        {"provider", JsonElement::Integer(2)},
+        {"signCode", JsonElement::String(signCode)},
+        {"certificateChainBase64", StringArray(chainTexts)},
+        {"documents", JsonElement::Array({std::move(documentEntry)})},
     });
 }
 
-JsonNode SignRequestBodies::Confirm(const Text& signCode, const std::optional<JsonNode>& signatureName,
-                                    const Core::Protocol::SignResult& result) {
-    JsonNode signatures = JsonNode::Array();
+JsonElement SignRequestBodies::Confirm(const Text& signCode, const std::optional<JsonElement>& signatureName,
+                                       const Core::Protocol::SignResult& result) {
+    JsonElement signatures = JsonElement::Array();
     for (const auto& signature : result.Signatures) {
-        signatures.Append(JsonNode::Object({
-            {u"uniqueId", JsonNode::String(signature.Id)},
-            {u"signatureBase64", JsonNode::String(signature.Signature)},
+        signatures.Append(JsonElement::Object({
+            {"uniqueId", JsonElement::String(signature.Id)},
+            {"signatureBase64", JsonElement::String(signature.Signature)},
         }));
     }
-    return JsonNode::Object({
-        {u"signCode", JsonNode::String(signCode)},
-        {u"signatureName", signatureName.value_or(JsonNode::Null())},
-        {u"clientSignatures", std::move(signatures)},
+    return JsonElement::Object({
+        {"signCode", JsonElement::String(signCode)},
+        {"signatureName", signatureName.value_or(JsonElement())},
+        {"clientSignatures", std::move(signatures)},
     });
 }
 
-JsonNode SignRequestBodies::Submit(const JsonNode* recipient, const std::vector<JsonNode>& zones,
-                                   const JsonNode* completedStatus) {
-    JsonNode updates = JsonNode::Array();
-    for (const JsonNode& zone : zones) {
+JsonElement SignRequestBodies::Submit(const JsonElement* recipient, const std::vector<JsonElement>& zones,
+                                      const JsonElement* completedStatus) {
+    JsonElement updates = JsonElement::Array();
+    for (const JsonElement& zone : zones) {
         updates.Append(ZoneUpdate(zone));
     }
-    JsonNode signaturesUrl = CopyOf(completedStatus, u"signaturesUrl");
+    JsonElement signaturesUrl = CopyOf(completedStatus, u"signaturesUrl");
     if (signaturesUrl.IsNull()) {
-        signaturesUrl = JsonNode::Array();
+        signaturesUrl = JsonElement::Array();
     }
-    return JsonNode::Object({
-        {u"currentDocumentRecipientId", CopyOf(recipient, u"id")},
-        {u"allDocumentRecipient", JsonNode::Array({JsonNode::Object({
-                                      {u"id", CopyOf(recipient, u"id")},
-                                      {u"signatureType", CopyOf(recipient, u"signatureType")},
-                                  })})},
-        {u"documentRecipientFieldUpdateProperties", std::move(updates)},
-        {u"cmdSignaturesUrl", std::move(signaturesUrl)},
+    return JsonElement::Object({
+        {"currentDocumentRecipientId", CopyOf(recipient, u"id")},
+        {"allDocumentRecipient", JsonElement::Array({JsonElement::Object({
+                                     {"id", CopyOf(recipient, u"id")},
+                                     {"signatureType", CopyOf(recipient, u"signatureType")},
+                                 })})},
+        {"documentRecipientFieldUpdateProperties", std::move(updates)},
+        {"cmdSignaturesUrl", std::move(signaturesUrl)},
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/Text.h"
+#include "core/json/JsonElement.h"
 #include "core/protocol/Messages.h"
-#include "remote/JsonNode.h"
 
 #include <optional>
 #include <vector>
@@ -16,18 +16,22 @@ public:
     using Text = Core::Base::Text;
 
     // The job with the signer's chain (leaf first) and the one document with the first zone's place.
-    [[nodiscard]] static JsonNode Initiate(const Text& jobId, const Text& signCode, const std::vector<Text>& chainTexts,
-                                           const JsonNode* document, const Text& documentName,
-                                           const JsonNode* firstZone);
+    [[nodiscard]] static Core::Json::JsonElement Initiate(const Text& jobId, const Text& signCode,
+                                                          const std::vector<Text>& chainTexts,
+                                                          const Core::Json::JsonElement* document,
+                                                          const Text& documentName,
+                                                          const Core::Json::JsonElement* firstZone);
 
     // The signatures in the result's order, with the signature name of the awaited status.
-    [[nodiscard]] static JsonNode Confirm(const Text& signCode, const std::optional<JsonNode>& signatureName,
-                                          const Core::Protocol::SignResult& result);
+    [[nodiscard]] static Core::Json::JsonElement Confirm(const Text& signCode,
+                                                         const std::optional<Core::Json::JsonElement>& signatureName,
+                                                         const Core::Protocol::SignResult& result);
 
     // The recipient's zones as the server described them; an absent "value" is "" and an absent
     // "signaturesUrl" of the completed status is [].
-    [[nodiscard]] static JsonNode Submit(const JsonNode* recipient, const std::vector<JsonNode>& zones,
-                                         const JsonNode* completedStatus);
+    [[nodiscard]] static Core::Json::JsonElement Submit(const Core::Json::JsonElement* recipient,
+                                                        const std::vector<Core::Json::JsonElement>& zones,
+                                                        const Core::Json::JsonElement* completedStatus);
 };
 
 } // namespace Korvane::Pallox::Remote

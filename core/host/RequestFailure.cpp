@@ -3,7 +3,7 @@
 #include "core/base/ArgumentErrors.h"
 #include "core/base/PalloxException.h"
 #include "core/host/FailureDescription.h"
-#include "core/protocol/JsonFormatException.h"
+#include "core/json/JsonFormatException.h"
 
 #include <string>
 
@@ -46,7 +46,7 @@ std::optional<Protocol::ErrorBody> ErrorForFailure(const std::exception_ptr& fai
         std::rethrow_exception(failure);
     } catch (const Base::PalloxException& refusal) {
         return Protocol::ErrorBody{Base::Utf16FromUtf8(refusal.Code()), TextOfMessage(refusal.Message())};
-    } catch (const Protocol::JsonFormatException& malformed) {
+    } catch (const Json::JsonFormatException& malformed) {
         return Protocol::ErrorBody{Base::Utf16FromUtf8(Base::ErrorCodes::InvalidArgument),
                                    TextOfMessage(std::string("Malformed request: ") + malformed.what())};
     } catch (const Base::OperationCanceledException&) {

@@ -3,8 +3,8 @@
 #include "core/certificates/CryptographicException.h"
 #include "core/host/FailureDescription.h"
 #include "core/host/RequestFailure.h"
+#include "core/json/JsonFormatException.h"
 #include "core/prompts/PromptUnavailableException.h"
-#include "core/protocol/JsonFormatException.h"
 
 #include <gtest/gtest.h>
 #include <new>
@@ -37,7 +37,7 @@ TEST(RequestFailure, KnownFailuresAnswerWithTheirOwnCodeAndMessageAndLogNothing)
     const Case cases[] = {
         {std::make_exception_ptr(Base::PalloxException("ERR_WRONG_PASSWORD", "Wrong certificate password.")),
          u"ERR_WRONG_PASSWORD", u"Wrong certificate password."},
-        {std::make_exception_ptr(Protocol::JsonFormatException("unexpected end of input at byte 0")),
+        {std::make_exception_ptr(Json::JsonFormatException("unexpected end of input at byte 0")),
          u"ERR_INVALID_ARGUMENT", u"Malformed request: unexpected end of input at byte 0"},
     };
     for (const auto& [failure, code, message] : cases) {

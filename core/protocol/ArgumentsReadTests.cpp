@@ -1,6 +1,6 @@
-#include "core/protocol/JsonFormatException.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/testing/JsonTestBytes.h"
 #include "core/protocol/PalloxJsonContext.h"
-#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,12 +9,13 @@
 namespace Korvane::Pallox::Core::Protocol {
 namespace {
 
+using Json::JsonFormatException;
+using Json::Testing::IsPrintableAscii;
+using Json::Testing::Parsed;
+using Json::Testing::Utf8Bytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using Testing::IsPrintableAscii;
 using ::testing::Optional;
-using Testing::Parsed;
-using Testing::Utf8Bytes;
 
 const PalloxJsonContext& Json() {
     return PalloxJsonContext::Default();

@@ -1,6 +1,6 @@
 #include "core/protocol/JsonMessageWriter.h"
 
-#include "core/protocol/JsonEscaping.h"
+#include "core/json/JsonEscaping.h"
 
 #include <string>
 #include <string_view>
@@ -30,12 +30,12 @@ constexpr std::string_view Message = R"("message":)";
 } // namespace Names
 
 void Append(std::string& out, const Base::Text& text) {
-    AppendJsonString(out, text);
+    Json::AppendJsonString(out, text);
 }
 
 void Append(std::string& out, const std::optional<Base::Text>& text) {
     if (text) {
-        AppendJsonString(out, *text);
+        Json::AppendJsonString(out, *text);
     } else {
         out += "null";
     }

@@ -1,12 +1,12 @@
+#include "core/json/testing/JsonTestBytes.h"
 #include "core/protocol/PalloxJsonContext.h"
-#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace Korvane::Pallox::Core::Protocol {
 namespace {
 
-using Testing::AsString;
+using Json::Testing::AsString;
 
 const PalloxJsonContext& Json() {
     return PalloxJsonContext::Default();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/base/Text.h"
-#include "core/protocol/JsonElement.h"
+#include "core/json/JsonElement.h"
 
 #include <optional>
 #include <vector>
 
 namespace Korvane::Pallox::Core::Protocol {
+
+// The raw JSON element of a message member ("arguments"): the JSON room's value.
+using Json::JsonElement;
 
 // ---- browser to host: every member is optional; a missing member and JSON null both give no value.
 

@@ -1,8 +1,8 @@
 #include "core/protocol/PalloxJsonContext.h"
 
+#include "core/json/StrictJsonReader.h"
 #include "core/protocol/JsonMessageReader.h"
 #include "core/protocol/JsonMessageWriter.h"
-#include "core/protocol/StrictJsonReader.h"
 
 namespace Korvane::Pallox::Core::Protocol {
 
@@ -12,7 +12,7 @@ const PalloxJsonContext& PalloxJsonContext::Default() {
 }
 
 std::optional<RequestEnvelope> PalloxJsonContext::ReadRequestEnvelope(std::span<const std::uint8_t> payload) const {
-    return Protocol::ReadRequestEnvelope(ParseStrictJson(payload));
+    return Protocol::ReadRequestEnvelope(Json::ParseStrictJson(payload));
 }
 
 std::optional<CommonArguments> PalloxJsonContext::ReadCommonArguments(const JsonElement& arguments) const {

@@ -1,6 +1,6 @@
-#include "core/protocol/JsonFormatException.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/testing/JsonTestBytes.h"
 #include "core/protocol/PalloxJsonContext.h"
-#include "core/protocol/testing/JsonTestBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,11 @@
 namespace Korvane::Pallox::Core::Protocol {
 namespace {
 
+using Json::JsonFormatException;
+using Json::Testing::IsPrintableAscii;
+using Json::Testing::Parsed;
+using Json::Testing::Utf8Bytes;
 using ::testing::HasSubstr;
-using Testing::IsPrintableAscii;
-using Testing::Parsed;
-using Testing::Utf8Bytes;
 
 std::optional<RequestEnvelope> Read(std::string_view payload) {
     return PalloxJsonContext::Default().ReadRequestEnvelope(Utf8Bytes(payload));

@@ -1,12 +1,15 @@
 #include "core/protocol/TypedJsonObject.h"
 
-#include "core/protocol/JsonFormatException.h"
+#include "core/json/JsonFormatException.h"
 
 #include <algorithm>
 
 namespace Korvane::Pallox::Core::Protocol {
 
 namespace {
+
+using Json::JsonFormatException;
+using Json::PrintableForDescription;
 
 [[noreturn]] void RefuseKind(std::string_view path, std::string_view expected) {
     throw JsonFormatException("'" + std::string(path) + "' must be " + std::string(expected) + " or null.");

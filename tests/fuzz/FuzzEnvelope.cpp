@@ -2,10 +2,10 @@
 // JSON library and the envelope's shape (the reference: JsonOracle, with the request writers of
 // RequestJson); an accepted envelope written back reads the same; and the protocol's JSON mapping answers
 // the payload exactly as those two steps do.
-#include "core/protocol/JsonFormatException.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/StrictJsonReader.h"
 #include "core/protocol/JsonMessageReader.h"
 #include "core/protocol/PalloxJsonContext.h"
-#include "core/protocol/StrictJsonReader.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/RequestJson.h"
 #include "tests/fuzz/support/TypedReadProperties.h"
@@ -18,6 +18,8 @@
 namespace {
 
 using namespace Korvane::Pallox::Core::Protocol;
+using Korvane::Pallox::Core::Json::JsonFormatException;
+using Korvane::Pallox::Core::Json::ParseStrictJson;
 namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
 
 template <class Read> std::optional<std::optional<RequestEnvelope>> Accepted(Read read) {

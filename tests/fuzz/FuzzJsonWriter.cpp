@@ -2,9 +2,9 @@
 // printable ASCII without the characters a page could misread, and an independent JSON library (the
 // reference: nlohmann, read back member by member below) reads it back as the same answer, members in their
 // order; only a text with a lone surrogate cannot be read back, by that library or by our strict reader.
-#include "core/protocol/JsonFormatException.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/StrictJsonReader.h"
 #include "core/protocol/PalloxJsonContext.h"
-#include "core/protocol/StrictJsonReader.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/FuzzText.h"
 
@@ -21,6 +21,8 @@
 namespace {
 
 using namespace Korvane::Pallox::Core::Protocol;
+using Korvane::Pallox::Core::Json::JsonFormatException;
+using Korvane::Pallox::Core::Json::ParseStrictJson;
 using namespace Korvane::Pallox::Core::Base;
 namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
 using Json = nlohmann::ordered_json;

@@ -1,8 +1,8 @@
 #include "tests/signapi/SignApiDouble.h"
 
-#include "core/base/LossyUtf8.h"
+#include "core/json/StrictJsonReader.h"
 #include "core/signing/Base64Decoder.h"
-#include "remote/JsonNodeParser.h"
+#include "remote/SignApi.h"
 #include "remote/windows/WinHttpHandles.h"
 
 #include <cstdlib>
@@ -22,8 +22,8 @@ std::uint16_t PortFromEnvironment(const char* name) {
     return static_cast<std::uint16_t>(std::stoi(value));
 }
 
-std::string Utf8(const Remote::JsonNode* node) {
-    return node == nullptr ? std::string() : Core::Base::Utf8FromUtf16(node->StringValue());
+std::string Utf8(const Core::Json::JsonElement* node) {
+    return node == nullptr ? std::string() : node->Scalar();
 }
 
 std::string Base64Decoded(const std::string& base64) {
@@ -116,28 +116,28 @@ void SignApiDouble::SetSwitchingCertificates(const std::string& jsonList) const 
 }
 
 int SignApiDouble::Connections(const std::string& server) const {
-    const auto counts =
-        Remote::ParseJsonNode(Core::Base::DecodeUtf8Lossy(Control(L"GET", L"/control/connections", "")));
+    const auto counts = Remote::SignApi::ReadAnswerJson(Control(L"GET", L"/control/connections", ""));
     if (!counts || !counts->IsObject()) {
         throw std::runtime_error("the test server's connection counts are not a JSON object");
     }
-    const Remote::JsonNode* count = counts->Find(Core::Base::Text(server.begin(), server.end()));
-    return count == nullptr ? 0 : std::stoi(count->NumberToken());
+    const Core::Json::JsonElement* count = counts->Find(server);
+    return count == nullptr ? 0 : std::stoi(count->Scalar());
 }
 
 std::vector<RecordedRequest> SignApiDouble::Requests() const {
-    const auto list = Remote::ParseJsonNode(Core::Base::DecodeUtf8Lossy(Control(L"GET", L"/control/requests", "")));
+    const std::string record = Control(L"GET", L"/control/requests", "");
+    const auto list = Remote::SignApi::ReadAnswerJson(record);
     if (!list || !list->IsArray()) {
         throw std::runtime_error("the test server's record is not a JSON list");
     }
     std::vector<RecordedRequest> requests;
     for (const auto& entry : list->Elements()) {
-        RecordedRequest request{Utf8(entry.Find(u"server")),
-                                Utf8(entry.Find(u"method")),
-                                Utf8(entry.Find(u"target")),
+        RecordedRequest request{Utf8(entry.Find("server")),
+                                Utf8(entry.Find("method")),
+                                Utf8(entry.Find("target")),
                                 {},
-                                Base64Decoded(Utf8(entry.Find(u"bodyBase64")))};
-        for (const auto& header : entry.Find(u"headers")->Elements()) {
+                                Base64Decoded(Utf8(entry.Find("bodyBase64")))};
+        for (const auto& header : entry.Find("headers")->Elements()) {
             request.Headers.emplace_back(Utf8(&header.Elements().at(0)), Utf8(&header.Elements().at(1)));
         }
         requests.push_back(std::move(request));

@@ -3,11 +3,11 @@
 #include "core/base/SystemTimeProvider.h"
 #include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/CryptographicException.h"
+#include "core/json/JsonWriter.h"
+#include "core/json/StrictJsonReader.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "core/signing/Base64Encoder.h"
 #include "remote/HttpRequestException.h"
-#include "remote/JsonNodeParser.h"
-#include "remote/JsonNodeWriter.h"
 #include "remote/SignApi.h"
 #include "remote/SignApiException.h"
 #include "remote/testing/ScopedEnvironment.h"
@@ -27,9 +27,10 @@ namespace Korvane::Pallox::Tests {
 namespace {
 
 using Core::Base::Text;
+using Core::Json::JsonElement;
+using Core::Json::ToCompactJson;
 using Remote::HttpMethod;
 using Remote::HttpRequestException;
-using Remote::JsonNode;
 using Remote::SignApi;
 using Remote::SignApiException;
 using Remote::Testing::ScopedEnvironmentVariable;
@@ -42,12 +43,12 @@ Text TextOf(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
-JsonNode Json(const std::string& text) {
-    return Remote::ParseJsonNode(Core::Base::Utf16FromUtf8(text)).value();
+JsonElement Json(const std::string& text) {
+    return Core::Json::ParseStrictJson({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-std::string Compact(const std::optional<JsonNode>& node) {
-    return node ? Remote::ToCompactJson(*node) : "<none>";
+std::string Compact(const std::optional<JsonElement>& node) {
+    return node ? ToCompactJson(*node) : "<none>";
 }
 
 // The client's time limit cut short, so that a test of it does not wait a minute.
@@ -76,7 +77,7 @@ protected:
 
     static Text RootFile() { return TextOf(FixturePath("tls-root.crt")); }
 
-    std::optional<JsonNode> GetDocument(SignApi& api) const {
+    std::optional<JsonElement> GetDocument(SignApi& api) const {
         return api.CallAsync(HttpMethod::Get, u"/api/Sign/document", {{u"signCode", SignCode}, {u"documentId", u"42"}},
                              std::nullopt, {}, {});
     }
@@ -94,7 +95,7 @@ protected:
 
 TEST_F(SignApiWineTest, RequestsCarryTheDefaultHeadersInOrderAndTheUserAgent) {
     server_.AddOverrides(R"([{"path":"/api/Sign/confirm","body":"{}"}])");
-    (void)TrustingClient()->CallAsync(HttpMethod::Post, u"/api/Sign/confirm", {}, JsonNode::Object(),
+    (void)TrustingClient()->CallAsync(HttpMethod::Post, u"/api/Sign/confirm", {}, JsonElement::Object(),
                                       {{u"x-signingJobId", u"6f1c0b9e-0000-4000-8000-000000000001"}}, {});
     const auto requests = server_.Requests();
     ASSERT_EQ(requests.size(), 1U);
@@ -127,8 +128,8 @@ TEST_F(SignApiWineTest, QueriesAndBodiesArriveByteForByte) {
     const auto api = TrustingClient();
     (void)api->CallAsync(HttpMethod::Get, u"/api/Sign/document",
                          {{u"signCode", u"a b/ç&=+"}, {u"documentId", u"12"}, {u"vazio", u""}}, std::nullopt, {}, {});
-    const JsonNode body = Json(R"({"jobId":"j","provider":2,"name":"Relatório <2024> & 'anexo' €",)"
-                               R"("x":1.50,"big":123456789012345678901234,"e":-0.5E+3,"list":[null,false]})");
+    const JsonElement body = Json(R"({"jobId":"j","provider":2,"name":"Relatório <2024> & 'anexo' €",)"
+                                  R"("x":1.50,"big":123456789012345678901234,"e":-0.5E+3,"list":[null,false]})");
     (void)api->CallAsync(HttpMethod::Post, u"/api/Sign/initiate", {}, body, {}, {});
     const auto requests = server_.Requests();
     ASSERT_EQ(requests.size(), 2U);
@@ -161,11 +162,11 @@ TEST_F(SignApiWineTest, StatusesOtherThan200And202AreRefusedWithTheAnswerShown) 
     };
     const auto api = TrustingClient();
     for (const auto& [status, contentType, body, refusal] : cases) {
-        JsonNode override = JsonNode::Object({{u"path", JsonNode::String(u"/api/Sign/document")},
-                                              {u"status", JsonNode::Integer(status)},
-                                              {u"contentType", JsonNode::String(TextOf(contentType))},
-                                              {u"body", JsonNode::String(TextOf(body))}});
-        server_.AddOverrides("[" + Remote::ToCompactJson(override) + "]");
+        JsonElement override = JsonElement::Object({{"path", JsonElement::String(u"/api/Sign/document")},
+                                                    {"status", JsonElement::Integer(status)},
+                                                    {"contentType", JsonElement::String(TextOf(contentType))},
+                                                    {"body", JsonElement::String(TextOf(body))}});
+        server_.AddOverrides("[" + ToCompactJson(override) + "]");
         try {
             const auto answer = GetDocument(*api);
             EXPECT_FALSE(refusal.has_value()) << status;
@@ -204,11 +205,11 @@ TEST_F(SignApiWineTest, AnAnswerThatDoesNotDecodeIsANetworkError) {
 
 void StartJob(SignApi& api, const std::string& jobId) {
     const std::vector<std::uint8_t> der = ReadFixture("rsa-nonrep.der");
-    JsonNode body = JsonNode::Object(
-        {{u"jobId", JsonNode::String(TextOf(jobId))},
-         {u"provider", JsonNode::Integer(2)},
-         {u"signCode", JsonNode::String(SignCode)},
-         {u"certificateChainBase64", JsonNode::Array({JsonNode::String(Core::Signing::EncodeBase64(der))})}});
+    JsonElement body = JsonElement::Object(
+        {{"jobId", JsonElement::String(TextOf(jobId))},
+         {"provider", JsonElement::Integer(2)},
+         {"signCode", JsonElement::String(SignCode)},
+         {"certificateChainBase64", JsonElement::Array({JsonElement::String(Core::Signing::EncodeBase64(der))})}});
     (void)api.CallAsync(HttpMethod::Post, u"/api/Sign/initiate", {}, body, {}, {});
 }
 
@@ -216,7 +217,7 @@ TEST_F(SignApiWineTest, PollingFollowsTheJobUntilItReachesTheState) {
     AddDocument(R"("pollsBeforeAwaiting":2)");
     const auto api = TrustingClient();
     StartJob(*api, "job/1");
-    const JsonNode awaiting = api->PollAsync(u"job/1", u"AwaitingClientSignature", 60s, {});
+    const JsonElement awaiting = api->PollAsync(u"job/1", u"AwaitingClientSignature", 60s, {});
     EXPECT_EQ(SignApi::Prop(&awaiting, u"hashesToSign")->Elements().size(), 2U);
     EXPECT_EQ(SignApi::Str(&awaiting, u"signatureName"), u"Assinatura");
     std::vector<std::string> targets;
@@ -415,23 +416,22 @@ std::vector<std::string> RecordedRequests(const SignApiDouble& server) {
     return recorded;
 }
 
-JsonNode Redirect(int status, const std::optional<std::string>& location) {
-    JsonNode redirect = JsonNode::Object({{u"path", JsonNode::String(u"/api/start")},
-                                          {u"status", JsonNode::Integer(status)},
-                                          {u"body", JsonNode::String(u"")}});
+JsonElement Redirect(int status, const std::optional<std::string>& location) {
+    JsonElement redirect = JsonElement::Object({{"path", JsonElement::String(u"/api/start")},
+                                                {"status", JsonElement::Integer(status)},
+                                                {"body", JsonElement::String(u"")}});
     if (location) {
-        redirect.Add(u"headers", JsonNode::Object({{u"Location", JsonNode::String(TextOf(*location))}}));
+        redirect.Add("headers", JsonElement::Object({{"Location", JsonElement::String(TextOf(*location))}}));
     }
     return redirect;
 }
 
 // Calls /api/start, whose answer is the redirect; /api/next answers {"via":"next"}. The outcome is the
 // answer's compact JSON or the error's text.
-std::string CallRedirected(SignApi& api, const SignApiDouble& server, HttpMethod method, const JsonNode& redirect) {
-    server.AddOverrides("[" + Remote::ToCompactJson(redirect) +
-                        R"(,{"path":"/api/next","body":"{\"via\":\"next\"}"}])");
-    const std::optional<JsonNode> body =
-        method == HttpMethod::Get ? std::nullopt : std::optional<JsonNode>(JsonNode::Object());
+std::string CallRedirected(SignApi& api, const SignApiDouble& server, HttpMethod method, const JsonElement& redirect) {
+    server.AddOverrides("[" + ToCompactJson(redirect) + R"(,{"path":"/api/next","body":"{\"via\":\"next\"}"}])");
+    const std::optional<JsonElement> body =
+        method == HttpMethod::Get ? std::nullopt : std::optional<JsonElement>(JsonElement::Object());
     try {
         return Compact(api.CallAsync(method, u"/api/start", {}, body, {}, {}));
     } catch (const std::exception& failure) {
@@ -525,8 +525,8 @@ TEST_F(SignApiWineTest, RedirectsAreFollowedAsTheirStatusAsks) {
 }
 
 TEST_F(SignApiWineTest, ARedirectLoopEndsWithTheAnswerAfterFiftyRedirects) {
-    JsonNode loop = Redirect(302, "/api/start");
-    loop.Add(u"times", JsonNode::Integer(100));
+    JsonElement loop = Redirect(302, "/api/start");
+    loop.Add("times", JsonElement::Integer(100));
     EXPECT_EQ(CallRedirected(*TrustingClient(), server_, HttpMethod::Get, loop), "GET /api/start -> HTTP 302: ");
     EXPECT_EQ(RecordedRequests(server_), std::vector<std::string>(51, "localhost GET /api/start  -"));
 }

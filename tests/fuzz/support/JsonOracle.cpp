@@ -93,8 +93,8 @@ OracleReading ReadWithOracle(std::span<const std::uint8_t> bytes) {
     return {builder.Inconclusive() ? OracleReading::Verdict::Inconclusive : OracleReading::Verdict::Invalid, {}};
 }
 
-bool SameValue(const Core::Protocol::JsonElement& ours, const Json& oracle) {
-    using Kind = Core::Protocol::JsonElement::Kind;
+bool SameValue(const Core::Json::JsonElement& ours, const Json& oracle) {
+    using Kind = Core::Json::JsonElement::Kind;
     switch (ours.GetKind()) {
     case Kind::Null:
         return oracle.is_null();

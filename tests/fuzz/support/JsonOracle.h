@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/JsonElement.h"
+#include "core/json/JsonElement.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -23,6 +23,6 @@ struct OracleReading {
 
 // The same value: kinds, strings and members in order alike, numbers of the same value when the library
 // reads our number's text.
-[[nodiscard]] bool SameValue(const Core::Protocol::JsonElement& ours, const nlohmann::ordered_json& oracle);
+[[nodiscard]] bool SameValue(const Core::Json::JsonElement& ours, const nlohmann::ordered_json& oracle);
 
 } // namespace Korvane::Pallox::Tests::Fuzz

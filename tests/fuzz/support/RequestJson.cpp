@@ -1,6 +1,7 @@
 #include "tests/fuzz/support/RequestJson.h"
 
-#include "core/protocol/JsonEscaping.h"
+#include "core/json/JsonEscaping.h"
+#include "core/json/JsonWriter.h"
 #include "tests/fuzz/support/JsonOracle.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 
 using namespace Core::Protocol;
 using namespace Core::Base;
+using Core::Json::AppendJsonString;
 using Json = nlohmann::ordered_json;
 
 // ---- writing
@@ -32,40 +34,7 @@ void AppendName(std::string& out, std::string_view name) {
 }
 
 void Append(std::string& out, const JsonElement& element) {
-    switch (element.GetKind()) {
-    case JsonElement::Kind::Null:
-        out += "null";
-        return;
-    case JsonElement::Kind::False:
-        out += "false";
-        return;
-    case JsonElement::Kind::True:
-        out += "true";
-        return;
-    case JsonElement::Kind::Number:
-        out += element.Scalar();
-        return;
-    case JsonElement::Kind::String:
-        AppendJsonString(out, Utf16FromUtf8(element.Scalar()));
-        return;
-    case JsonElement::Kind::Array:
-        out += '[';
-        for (std::size_t index = 0; index < element.Elements().size(); ++index) {
-            out += index == 0 ? "" : ",";
-            Append(out, element.Elements()[index]);
-        }
-        out += ']';
-        return;
-    case JsonElement::Kind::Object:
-        out += '{';
-        for (std::size_t index = 0; index < element.Members().size(); ++index) {
-            out += index == 0 ? "" : ",";
-            AppendName(out, element.Members()[index].Name);
-            Append(out, element.Members()[index].Value);
-        }
-        out += '}';
-        return;
-    }
+    out += Core::Json::ToCompactJson(element);
 }
 
 void Append(std::string& out, const std::optional<HashToSign>& hash) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/protocol/JsonFormatException.h"
-#include "core/protocol/StrictJsonReader.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/StrictJsonReader.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/JsonOracle.h"
 #include "tests/fuzz/support/RequestJson.h"
@@ -15,7 +15,7 @@
 namespace Korvane::Pallox::Tests::Fuzz {
 
 // A refusal's description travels to the page after "Malformed request: ", so it must be printable ASCII.
-inline void CheckDescription(const Core::Protocol::JsonFormatException& refusal) {
+inline void CheckDescription(const Core::Json::JsonFormatException& refusal) {
     const std::string_view description = refusal.what();
     Check(!description.empty() &&
               std::all_of(description.begin(), description.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }),
@@ -34,10 +34,10 @@ void CheckTypedRead(std::span<const std::uint8_t> bytes, ReadTyped readTyped, Fi
     const OracleReading oracle = ReadWithOracle(bytes);
     const bool conclusive = oracle.Outcome != Verdict::Inconclusive;
 
-    std::optional<Core::Protocol::JsonElement> parsed;
+    std::optional<Core::Json::JsonElement> parsed;
     try {
-        parsed = Core::Protocol::ParseStrictJson(bytes);
-    } catch (const Core::Protocol::JsonFormatException& refusal) {
+        parsed = Core::Json::ParseStrictJson(bytes);
+    } catch (const Core::Json::JsonFormatException& refusal) {
         CheckDescription(refusal);
     }
     if (conclusive) {
@@ -54,7 +54,7 @@ void CheckTypedRead(std::span<const std::uint8_t> bytes, ReadTyped readTyped, Fi
     std::optional<std::optional<Message>> read;
     try {
         read = readTyped(*parsed);
-    } catch (const Core::Protocol::JsonFormatException& refusal) {
+    } catch (const Core::Json::JsonFormatException& refusal) {
         CheckDescription(refusal);
     }
     if (conclusive) {
@@ -65,9 +65,9 @@ void CheckTypedRead(std::span<const std::uint8_t> bytes, ReadTyped readTyped, Fi
         return;
     }
     try {
-        Check(Same(*read, readTyped(Core::Protocol::ParseStrictJson(WriteRequest(**read)))),
+        Check(Same(*read, readTyped(Core::Json::ParseStrictJson(WriteRequest(**read)))),
               "a message written back reads as the same message");
-    } catch (const Core::Protocol::JsonFormatException&) {
+    } catch (const Core::Json::JsonFormatException&) {
         Check(false, "a message written back reads again");
     }
 }

@@ -1,8 +1,8 @@
-#include "core/protocol/JsonCursor.h"
+#include "core/json/JsonCursor.h"
 
-#include "core/protocol/JsonFormatException.h"
+#include "core/json/JsonFormatException.h"
 
-namespace Korvane::Pallox::Core::Protocol {
+namespace Korvane::Pallox::Core::Json {
 
 bool JsonCursor::Peek(char byte) const noexcept {
     return !AtEnd() && Current() == static_cast<std::uint8_t>(byte);
@@ -58,4 +58,4 @@ std::string JsonCursor::DescribeCurrent() const {
     return std::string("byte 0x") + HexDigits[byte >> 4U] + HexDigits[byte & 0xFU];
 }
 
-} // namespace Korvane::Pallox::Core::Protocol
+} // namespace Korvane::Pallox::Core::Json

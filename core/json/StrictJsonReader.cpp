@@ -1,8 +1,8 @@
-#include "core/protocol/StrictJsonReader.h"
+#include "core/json/StrictJsonReader.h"
 
-#include "core/protocol/JsonCursor.h"
-#include "core/protocol/JsonFormatException.h"
-#include "core/protocol/JsonTokens.h"
+#include "core/json/JsonCursor.h"
+#include "core/json/JsonFormatException.h"
+#include "core/json/JsonTokens.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace Korvane::Pallox::Core::Protocol {
+namespace Korvane::Pallox::Core::Json {
 
 namespace {
 
@@ -24,7 +24,8 @@ bool StartsWithByteOrderMark(std::span<const std::uint8_t> bytes) {
 
 class StrictJsonParser {
 public:
-    explicit StrictJsonParser(std::span<const std::uint8_t> bytes) noexcept : cursor_(bytes) {}
+    StrictJsonParser(std::span<const std::uint8_t> bytes, const JsonReaderSettings& settings) noexcept
+        : cursor_(bytes), settings_(settings) {}
 
     JsonElement ParseDocument() {
         JsonElement root = ParseValue(0);
@@ -38,6 +39,7 @@ public:
 private:
     // `enclosing` is the number of objects and arrays around the value.
     JsonElement ParseValue(std::size_t enclosing) {
+        CountValue();
         cursor_.SkipWhiteSpace();
         if (cursor_.Peek('{')) {
             return ParseObject(Level(enclosing));
@@ -46,7 +48,7 @@ private:
             return ParseArray(Level(enclosing));
         }
         if (cursor_.Peek('"')) {
-            return JsonElement::String(ScanString(cursor_));
+            return JsonElement::String(ScanString(cursor_, settings_.Strings));
         }
         if (cursor_.Peek('-') || cursor_.PeekDigit()) {
             return JsonElement::Number(ScanNumber(cursor_));
@@ -61,6 +63,13 @@ private:
             return {};
         }
         cursor_.FailExpecting("a value");
+    }
+
+    // Before the value is read, so that the tree never holds more than the bound.
+    void CountValue() {
+        if (++values_ > settings_.MaxValues) {
+            throw JsonTooLargeException("more than " + std::to_string(settings_.MaxValues) + " values.");
+        }
     }
 
     static std::size_t Level(std::size_t enclosing) {
@@ -83,7 +92,7 @@ private:
             if (!cursor_.Peek('"')) {
                 cursor_.FailExpecting("a member name");
             }
-            std::string name = ScanString(cursor_);
+            std::string name = ScanString(cursor_, settings_.Strings);
             // Compared after unescaping, so two spellings of one name are one name.
             if (!names.insert(name).second) {
                 throw JsonFormatException("duplicate member name '" + PrintableForDescription(name) + "'.");
@@ -118,15 +127,20 @@ private:
     }
 
     JsonCursor cursor_;
+    const JsonReaderSettings& settings_;
+    std::size_t values_ = 0;
 };
 
 } // namespace
 
-JsonElement ParseStrictJson(std::span<const std::uint8_t> utf8) {
+JsonElement ParseStrictJson(std::span<const std::uint8_t> utf8, const JsonReaderSettings& settings) {
     if (StartsWithByteOrderMark(utf8)) {
-        throw JsonFormatException("a byte-order mark is not allowed.");
+        if (!settings.SkipByteOrderMark) {
+            throw JsonFormatException("a byte-order mark is not allowed.");
+        }
+        utf8 = utf8.subspan(ByteOrderMark.size());
     }
-    return StrictJsonParser(utf8).ParseDocument();
+    return StrictJsonParser(utf8, settings).ParseDocument();
 }
 
-} // namespace Korvane::Pallox::Core::Protocol
+} // namespace Korvane::Pallox::Core::Json

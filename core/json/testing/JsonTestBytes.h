@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/protocol/StrictJsonReader.h"
+#include "core/json/StrictJsonReader.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace Korvane::Pallox::Core::Protocol::Testing {
+namespace Korvane::Pallox::Core::Json::Testing {
 
 inline std::vector<std::uint8_t> Utf8Bytes(std::string_view text) {
     return {text.begin(), text.end()};
@@ -32,4 +32,4 @@ inline bool IsPrintableAscii(std::string_view text) {
     return !text.empty();
 }
 
-} // namespace Korvane::Pallox::Core::Protocol::Testing
+} // namespace Korvane::Pallox::Core::Json::Testing

@@ -1,20 +1,15 @@
-#include "core/protocol/JsonTokens.h"
+#include "core/json/JsonTokens.h"
 
+#include "core/base/LossyUtf8.h"
 #include "core/base/Text.h"
+#include "core/json/JsonStrings.h"
 
 #include <cstdint>
+#include <span>
 
-namespace Korvane::Pallox::Core::Protocol {
+namespace Korvane::Pallox::Core::Json {
 
 namespace {
-
-bool IsHighSurrogate(char32_t unit) noexcept {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char32_t unit) noexcept {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 char32_t ScanHexUnit(JsonCursor& cursor) {
     char32_t unit = 0;
@@ -58,14 +53,20 @@ char32_t ScanUnicodeEscape(JsonCursor& cursor) {
         cursor.Fail("the high surrogate escape at byte offset " + std::to_string(start) +
                     " is followed by no low surrogate");
     }
-    return 0x10000 + ((unit - 0xD800) << 10U) + (low - 0xDC00);
+    return CodePointOfPair(unit, low);
 }
 
 // From the backslash.
-void ScanEscape(JsonCursor& cursor, std::string& out) {
+void ScanEscape(JsonCursor& cursor, std::string& out, StringDecoding decoding) {
     cursor.Advance();
     if (cursor.Peek('u')) {
-        Base::AppendUtf8(out, ScanUnicodeEscape(cursor));
+        if (decoding == StringDecoding::Strict) {
+            Base::AppendUtf8(out, ScanUnicodeEscape(cursor));
+        } else {
+            // One code unit per escape; a low surrogate joins the lone high one just before it.
+            cursor.Advance();
+            AppendCodeUnit(out, static_cast<char16_t>(ScanHexUnit(cursor)));
+        }
         return;
     }
     constexpr std::string_view Escaped = "\"\\/bfnrt";
@@ -111,22 +112,57 @@ void CopyUtf8Sequence(JsonCursor& cursor, std::string& out) {
     }
 }
 
-void SkipDigits(JsonCursor& cursor) noexcept {
-    while (cursor.PeekDigit()) {
-        cursor.Advance();
-    }
+// Every ill-formed sequence as one U+FFFD.
+void CopyUtf8Lossily(JsonCursor& cursor, std::string& out) {
+    const Base::Utf8Step step = Base::DecodeUtf8Step(cursor.Rest());
+    Base::AppendUtf8(out, step.CodePoint);
+    cursor.Advance(step.Length);
 }
 
-void ScanDigits(JsonCursor& cursor) {
-    if (!cursor.PeekDigit()) {
-        cursor.FailExpecting("a digit");
+// How far the bytes follow the number grammar, and whether they end where a number may end rather than
+// where a digit must come.
+struct NumberMatch {
+    std::size_t Length;
+    bool Complete;
+};
+
+NumberMatch MatchNumber(std::span<const std::uint8_t> bytes) noexcept {
+    std::size_t at = 0;
+    const auto accept = [&](char byte) {
+        if (at < bytes.size() && bytes[at] == static_cast<std::uint8_t>(byte)) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    const auto digits = [&] {
+        const std::size_t start = at;
+        while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') {
+            ++at;
+        }
+        return at > start;
+    };
+    accept('-');
+    if (!accept('0') && !digits()) {
+        return {at, false};
     }
-    SkipDigits(cursor);
+    if (accept('.') && !digits()) {
+        return {at, false};
+    }
+    if (accept('e') || accept('E')) {
+        if (!accept('+')) {
+            accept('-');
+        }
+        if (!digits()) {
+            return {at, false};
+        }
+    }
+    return {at, true};
 }
 
 } // namespace
 
-std::string ScanString(JsonCursor& cursor) {
+std::string ScanString(JsonCursor& cursor, StringDecoding decoding) {
     cursor.Advance();
     std::string out;
     for (;;) {
@@ -139,32 +175,26 @@ std::string ScanString(JsonCursor& cursor) {
             return out;
         }
         if (byte == '\\') {
-            ScanEscape(cursor, out);
+            ScanEscape(cursor, out, decoding);
         } else if (byte < 0x20) {
             cursor.Fail("a control character that is not escaped");
         } else if (byte < 0x80) {
             out.push_back(static_cast<char>(byte));
             cursor.Advance();
-        } else {
+        } else if (decoding == StringDecoding::Strict) {
             CopyUtf8Sequence(cursor, out);
+        } else {
+            CopyUtf8Lossily(cursor, out);
         }
     }
 }
 
 std::string ScanNumber(JsonCursor& cursor) {
     const std::size_t start = cursor.Position();
-    cursor.Accept('-');
-    if (!cursor.Accept('0')) {
-        ScanDigits(cursor);
-    }
-    if (cursor.Accept('.')) {
-        ScanDigits(cursor);
-    }
-    if (cursor.Accept('e') || cursor.Accept('E')) {
-        if (!cursor.Accept('+')) {
-            cursor.Accept('-');
-        }
-        ScanDigits(cursor);
+    const NumberMatch match = MatchNumber(cursor.Rest());
+    cursor.Advance(match.Length);
+    if (!match.Complete) {
+        cursor.FailExpecting("a digit");
     }
     return std::string(cursor.Since(start));
 }
@@ -177,4 +207,9 @@ void ScanLiteral(JsonCursor& cursor, std::string_view word) {
     }
 }
 
-} // namespace Korvane::Pallox::Core::Protocol
+bool IsJsonNumber(std::string_view text) noexcept {
+    const NumberMatch match = MatchNumber({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return match.Complete && match.Length == text.size();
+}
+
+} // namespace Korvane::Pallox::Core::Json

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace Korvane::Pallox::Core::Protocol {
+namespace Korvane::Pallox::Core::Json {
 
 // A position in the bytes of one JSON text. Every byte counts: there is no terminator, so a NUL byte is
 // just a byte that no JSON token allows. Refusals are JsonFormatException with the byte offset.
@@ -21,6 +21,8 @@ public:
     [[nodiscard]] bool Peek(char byte) const noexcept;
     [[nodiscard]] bool PeekDigit() const noexcept;
     [[nodiscard]] std::string_view Since(std::size_t start) const noexcept;
+    // The bytes from the current one on.
+    [[nodiscard]] std::span<const std::uint8_t> Rest() const noexcept { return bytes_.subspan(position_); }
 
     void Advance(std::size_t count = 1) noexcept { position_ += count; }
     // Steps over the byte when it is the current one.
@@ -42,4 +44,4 @@ private:
     std::size_t position_ = 0;
 };
 
-} // namespace Korvane::Pallox::Core::Protocol
+} // namespace Korvane::Pallox::Core::Json

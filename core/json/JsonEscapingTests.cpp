@@ -1,11 +1,12 @@
-#include "core/protocol/JsonEscaping.h"
-#include "core/protocol/testing/JsonTestBytes.h"
+#include "core/json/JsonEscaping.h"
+#include "core/json/JsonStrings.h"
+#include "core/json/testing/JsonTestBytes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace Korvane::Pallox::Core::Protocol {
+namespace Korvane::Pallox::Core::Json {
 namespace {
 
 std::string Escaped(Base::TextView text) {
@@ -26,6 +27,13 @@ TEST_P(JsonEscaping, WritesExactlyThis) {
     EXPECT_EQ(Escaped(GetParam().text), GetParam().json);
 }
 
+// A value's string holds its text as JsonStrings.h says, and is written with the same escapes.
+TEST_P(JsonEscaping, WritesAValuesStringTheSameWay) {
+    std::string out;
+    AppendJsonString(out, std::string_view(JsonStringOf(GetParam().text)));
+    EXPECT_EQ(out, GetParam().json);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonEscaping,
     ::testing::Values(Escape{"Empty", u"", R"("")"},
@@ -39,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Escape{"OtherControls", Base::Text(u"\0\x1F\x7F", 3), R"("\u0000\u001F\u007F")"},
                       Escape{"NonAsciiUpperCaseHex", u"\u00E9\u00AB\u200E\uFFFF", R"("\u00E9\u00AB\u200E\uFFFF")"},
                       Escape{"OutsideTheBasicPlane", u"\U0001F600", R"("\uD83D\uDE00")"},
-                      Escape{"LoneSurrogateUnit", Base::Text(1, u'\xD800'), R"("\uD800")"}),
+                      Escape{"LoneSurrogateUnit", Base::Text(1, u'\xD800'), R"("\uD800")"},
+                      Escape{"LoneSurrogatesAroundAPair", Base::Text{u'\xDC00', u'\xD83D', u'\xDE00', u'\xD800'},
+                             R"("\uDC00\uD83D\uDE00\uD800")"},
+                      Escape{"LowBeforeHighIsNoPair", Base::Text{u'\xDC00', u'\xD800'}, R"("\uDC00\uD800")"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(JsonEscapingRoundTrip, WritesPrintableAsciiThatDecodesToTheSameText) {
@@ -51,4 +62,4 @@ TEST(JsonEscapingRoundTrip, WritesPrintableAsciiThatDecodesToTheSameText) {
 }
 
 } // namespace
-} // namespace Korvane::Pallox::Core::Protocol
+} // namespace Korvane::Pallox::Core::Json

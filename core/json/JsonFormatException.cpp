@@ -1,8 +1,8 @@
-#include "core/protocol/JsonFormatException.h"
+#include "core/json/JsonFormatException.h"
 
 #include <algorithm>
 
-namespace Korvane::Pallox::Core::Protocol {
+namespace Korvane::Pallox::Core::Json {
 
 std::string PrintableForDescription(std::string_view raw) {
     std::string out(raw);
@@ -11,4 +11,4 @@ std::string PrintableForDescription(std::string_view raw) {
     return out;
 }
 
-} // namespace Korvane::Pallox::Core::Protocol
+} // namespace Korvane::Pallox::Core::Json
