@@ -1,9 +1,9 @@
-#include "core/signing/DigestInfo.h"
+#include "core/signing/HashSigning.h"
 
 #include <algorithm>
 #include <array>
 
-namespace Korvane::Pallox::Core::Signing {
+namespace Korvane::Pallox::Core::Signing::HashSigning {
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr std::array<std::uint8_t, 19> Sha256DigestInfoPrefix = {
 
 } // namespace
 
-std::optional<Sha256Hash> DigestInfo::TryExtractSha256(std::span<const std::uint8_t> digestInfo) noexcept {
+std::optional<Sha256Hash> TryExtractSha256(std::span<const std::uint8_t> digestInfo) noexcept {
     Sha256Hash hash{};
     if (digestInfo.size() != Sha256DigestInfoPrefix.size() + hash.size() ||
         !std::equal(Sha256DigestInfoPrefix.begin(), Sha256DigestInfoPrefix.end(), digestInfo.begin())) {
@@ -23,4 +23,4 @@ std::optional<Sha256Hash> DigestInfo::TryExtractSha256(std::span<const std::uint
     return hash;
 }
 
-} // namespace Korvane::Pallox::Core::Signing
+} // namespace Korvane::Pallox::Core::Signing::HashSigning

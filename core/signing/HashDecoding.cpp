@@ -1,12 +1,11 @@
-#include "core/signing/HashDecoding.h"
-
 #include "core/base/PalloxException.h"
 #include "core/signing/Base64Decoder.h"
+#include "core/signing/HashSigning.h"
 
 #include <algorithm>
 #include <array>
 
-namespace Korvane::Pallox::Core::Signing {
+namespace Korvane::Pallox::Core::Signing::HashSigning {
 
 namespace {
 
@@ -15,7 +14,7 @@ constexpr std::size_t DecodeBufferSize = 35;
 
 } // namespace
 
-Sha256Hash HashDecoding::DecodeHash(const std::optional<Base::Text>& hash) {
+Sha256Hash DecodeHash(const std::optional<Base::Text>& hash) {
     if (!hash.has_value() || hash->empty()) {
         throw Base::PalloxException::InvalidArgument("hash is required.");
     }
@@ -29,4 +28,4 @@ Sha256Hash HashDecoding::DecodeHash(const std::optional<Base::Text>& hash) {
     return result;
 }
 
-} // namespace Korvane::Pallox::Core::Signing
+} // namespace Korvane::Pallox::Core::Signing::HashSigning

@@ -1,12 +1,10 @@
-#include "core/signing/Sha256Signing.h"
-
 #include "core/base/PalloxException.h"
-#include "core/signing/ValidatedSignRequest.h"
+#include "core/signing/HashSigning.h"
 
-namespace Korvane::Pallox::Core::Signing {
+namespace Korvane::Pallox::Core::Signing::HashSigning {
 
-std::vector<std::uint8_t> Sha256Signing::SignSha256(const Certificates::IPrivateKey& privateKey,
-                                                    std::span<const std::uint8_t> sha256Hash) {
+std::vector<std::uint8_t> SignSha256(const Certificates::IPrivateKey& privateKey,
+                                     std::span<const std::uint8_t> sha256Hash) {
     constexpr std::size_t Sha256Size = std::tuple_size_v<Sha256Hash>;
     if (sha256Hash.size() != Sha256Size) {
         throw Base::PalloxException::InvalidArgument("A SHA-256 hash has exactly 32 bytes.");
@@ -20,4 +18,4 @@ std::vector<std::uint8_t> Sha256Signing::SignSha256(const Certificates::IPrivate
     return signature;
 }
 
-} // namespace Korvane::Pallox::Core::Signing
+} // namespace Korvane::Pallox::Core::Signing::HashSigning

@@ -1,14 +1,12 @@
-#include "core/signing/SignRequestValidation.h"
-
 #include "core/base/PalloxException.h"
 #include "core/base/TextSafety.h"
 #include "core/base/UnicodeWhiteSpace.h"
-#include "core/signing/HashDecoding.h"
+#include "core/signing/HashSigning.h"
 
 #include <algorithm>
 #include <string>
 
-namespace Korvane::Pallox::Core::Signing {
+namespace Korvane::Pallox::Core::Signing::HashSigning {
 
 namespace {
 
@@ -16,16 +14,16 @@ using Base::PalloxException;
 using Base::Text;
 
 bool IsPresentId(const std::optional<Text>& id) {
-    return id.has_value() && !id->empty() && id->size() <= SignRequestValidation::MaxIdLength;
+    return id.has_value() && !id->empty() && id->size() <= MaxIdLength;
 }
 
 bool IsValidDocumentName(const std::optional<Text>& name) {
     return name.has_value() && !name->empty() && !Base::IsOnlyWhiteSpace(*name) &&
-           name->size() <= SignRequestValidation::MaxDocumentNameLength && !Base::TextSafety::ContainsUnsafeChar(*name);
+           name->size() <= MaxDocumentNameLength && !Base::TextSafety::ContainsUnsafeChar(*name);
 }
 
 template <typename List> bool HasAllowedCount(const std::optional<List>& list) {
-    return list.has_value() && !list->empty() && list->size() <= SignRequestValidation::MaxHashes;
+    return list.has_value() && !list->empty() && list->size() <= MaxHashes;
 }
 
 std::vector<ValidatedHash> ValidateHashes(const std::vector<std::optional<Protocol::HashToSign>>& entries) {
@@ -38,7 +36,7 @@ std::vector<ValidatedHash> ValidateHashes(const std::vector<std::optional<Protoc
         if (!unique) {
             throw PalloxException::InvalidArgument("Each hash needs a unique, non-empty id.");
         }
-        hashes.push_back({*entry->Id, HashDecoding::DecodeHash(entry->Hash)});
+        hashes.push_back({*entry->Id, DecodeHash(entry->Hash)});
     }
     return hashes;
 }
@@ -57,7 +55,7 @@ std::vector<Text> ValidateDocuments(const std::vector<std::optional<Text>>& name
 
 } // namespace
 
-ValidatedSignRequest SignRequestValidation::ValidateSignRequest(const Protocol::SignArguments& arguments) {
+ValidatedSignRequest ValidateSignRequest(const Protocol::SignArguments& arguments) {
     if (!IsPresentId(arguments.CertificateId)) {
         throw PalloxException::InvalidArgument("certificateId is required.");
     }
@@ -80,4 +78,4 @@ ValidatedSignRequest SignRequestValidation::ValidateSignRequest(const Protocol::
     return {*arguments.CertificateId, std::move(hashes), std::move(documents)};
 }
 
-} // namespace Korvane::Pallox::Core::Signing
+} // namespace Korvane::Pallox::Core::Signing::HashSigning

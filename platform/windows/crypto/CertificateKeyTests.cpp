@@ -19,7 +19,7 @@ using Core::Certificates::CryptographicException;
 using Core::Certificates::IPrivateKey;
 using Core::Certificates::KeyPromptWindow;
 using Core::Certificates::NoPromptWindow;
-using Core::Signing::HashSigning;
+namespace HashSigning = Core::Signing::HashSigning;
 using Core::Signing::Sha256Hash;
 using Testing::TestContainer;
 
