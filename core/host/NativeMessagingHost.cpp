@@ -6,7 +6,7 @@
 #include "core/host/DetachedDisposal.h"
 #include "core/host/FailureDescription.h"
 #include "core/host/InputReader.h"
-#include "core/host/ProtocolAnswers.h"
+#include "core/host/PalloxCommandProcessor.h"
 #include "core/protocol/NativeMessageFraming.h"
 
 #include <exception>
@@ -19,8 +19,8 @@ namespace {
 using Protocol::Payload;
 
 Payload InvalidArgumentAnswer(const std::string& message) {
-    return ProtocolAnswers::ErrorResponseBytes(Base::Utf16FromUtf8(Base::ErrorCodes::InvalidArgument),
-                                               Base::Utf16FromUtf8(message));
+    return PalloxCommandProcessor::ErrorResponseBytes(Base::Utf16FromUtf8(Base::ErrorCodes::InvalidArgument),
+                                                      Base::Utf16FromUtf8(message));
 }
 
 std::string LimitMessage(const char* what, std::size_t limit) {
@@ -44,7 +44,7 @@ void NativeMessagingHost::RunAsync(const std::stop_token& stopToken) {
     std::exception_ptr kept;
     try {
         StartInputReader(input_, run, MaxRequestLength);
-        Protocol::NativeMessageFraming::Write(output_, ProtocolAnswers::StatusResponse(),
+        Protocol::NativeMessageFraming::Write(output_, PalloxCommandProcessor::StatusResponse(),
                                               run->Cancellation.get_token());
         Serve(run, pending);
     } catch (const Base::OperationCanceledException&) {
