@@ -1,7 +1,8 @@
 #include "core/host/RequestHead.h"
 
 #include "core/base/PalloxException.h"
-#include "core/protocol/PalloxJsonContext.h"
+#include "core/json/StrictJsonReader.h"
+#include "core/protocol/JsonMessageReader.h"
 
 namespace Korvane::Pallox::Core::Host {
 
@@ -18,7 +19,7 @@ std::optional<Base::Text> OriginMember(const Protocol::JsonElement& arguments) {
 } // namespace
 
 RequestHead ReadRequestHead(std::span<const std::uint8_t> payload) {
-    auto envelope = Protocol::PalloxJsonContext::Default().ReadRequestEnvelope(payload);
+    auto envelope = Protocol::ReadRequestEnvelope(Json::ParseStrictJson(payload));
     if (!envelope) {
         throw Base::PalloxException::InvalidArgument("Empty request.");
     }

@@ -1,6 +1,7 @@
 #include "core/json/JsonFormatException.h"
+#include "core/json/testing/FormatRefusal.h"
 #include "core/json/testing/JsonTestBytes.h"
-#include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/JsonMessageReader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,41 +11,37 @@ namespace Korvane::Pallox::Core::Protocol {
 namespace {
 
 using Json::JsonFormatException;
-using Json::Testing::IsPrintableAscii;
+using Json::Testing::ExpectFormatFault;
+using Json::Testing::FormatRefusal;
 using Json::Testing::Parsed;
-using Json::Testing::Utf8Bytes;
+using Json::Testing::RefusalName;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::Optional;
 
-const PalloxJsonContext& Json() {
-    return PalloxJsonContext::Default();
-}
-
 TEST(CommonArgumentsRead, ReadsOriginAndLang) {
-    const auto arguments = Json().ReadCommonArguments(Parsed(R"({"lang":"en","origin":"https://a.example"})"));
+    const auto arguments = ReadCommonArguments(Parsed(R"({"lang":"en","origin":"https://a.example"})"));
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(arguments->Origin, Base::Text(u"https://a.example"));
     EXPECT_EQ(arguments->Lang, Base::Text(u"en"));
 }
 
 TEST(CommonArgumentsRead, MissingAndNullMembersGiveNoValueAndNullGivesNoArguments) {
-    const auto arguments = Json().ReadCommonArguments(Parsed(R"({"lang":null})"));
+    const auto arguments = ReadCommonArguments(Parsed(R"({"lang":null})"));
     ASSERT_TRUE(arguments.has_value());
     EXPECT_FALSE(arguments->Origin.has_value());
     EXPECT_FALSE(arguments->Lang.has_value());
-    EXPECT_FALSE(Json().ReadCommonArguments(JsonElement()).has_value());
+    EXPECT_FALSE(ReadCommonArguments(JsonElement()).has_value());
 }
 
 TEST(CommonArgumentsRead, AnEnvelopeThatReadsCanStillCarryArgumentsThatDoNot) {
-    const auto envelope = Json().ReadRequestEnvelope(
-        Utf8Bytes(R"({"command":"status","arguments":{"origin":"https://a.example","certificateId":"1"}})"));
+    const auto envelope = ReadRequestEnvelope(
+        Parsed(R"({"command":"status","arguments":{"origin":"https://a.example","certificateId":"1"}})"));
     ASSERT_TRUE(envelope.has_value() && envelope->Arguments.has_value());
-    EXPECT_THROW((void)Json().ReadCommonArguments(*envelope->Arguments), JsonFormatException);
+    EXPECT_THROW((void)ReadCommonArguments(*envelope->Arguments), JsonFormatException);
 }
 
 TEST(SignArgumentsRead, ReadsEveryMemberInOrder) {
-    const auto arguments = Json().ReadSignArguments(Parsed(R"({
+    const auto arguments = ReadSignArguments(Parsed(R"({
         "origin":"https://a.example","lang":"pt","certificateId":"c1","hashFunction":"SHA-256",
         "hashes":[{"id":"h1","hash":"AAA="},null,{"hash":"BBB="}],
         "documents":["contrato.pdf",null]})"));
@@ -64,60 +61,52 @@ TEST(SignArgumentsRead, ReadsEveryMemberInOrder) {
 }
 
 TEST(SignArgumentsRead, NullAndEmptyListsStayApart) {
-    const auto empty = Json().ReadSignArguments(Parsed(R"({"hashes":[],"documents":null})"));
+    const auto empty = ReadSignArguments(Parsed(R"({"hashes":[],"documents":null})"));
     ASSERT_TRUE(empty.has_value());
     EXPECT_THAT(empty->Hashes, Optional(::testing::IsEmpty()));
     EXPECT_FALSE(empty->Documents.has_value());
-    const auto oneNull = Json().ReadSignArguments(Parsed(R"({"hashes":[null]})"));
+    const auto oneNull = ReadSignArguments(Parsed(R"({"hashes":[null]})"));
     ASSERT_TRUE(oneNull.has_value());
     ASSERT_TRUE(oneNull->Hashes.has_value());
     ASSERT_EQ(oneNull->Hashes->size(), 1U);
     EXPECT_FALSE(oneNull->Hashes->front().has_value());
 }
 
-struct Refusal {
-    const char* name;
-    const char* arguments;
-    const char* fault;
-};
-
-class SignArgumentsRefusal : public ::testing::TestWithParam<Refusal> {};
+class SignArgumentsRefusal : public ::testing::TestWithParam<FormatRefusal> {};
 
 TEST_P(SignArgumentsRefusal, FailsTheRead) {
-    try {
-        (void)Json().ReadSignArguments(Parsed(GetParam().arguments));
-        ADD_FAILURE() << "read without fault";
-    } catch (const JsonFormatException& fault) {
-        EXPECT_THAT(fault.what(), HasSubstr(GetParam().fault));
-        EXPECT_TRUE(IsPrintableAscii(fault.what())) << fault.what();
-    }
+    ExpectFormatFault([](const std::string& arguments) { return ReadSignArguments(Parsed(arguments)); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, SignArgumentsRefusal,
     ::testing::Values(
-        Refusal{"NotAnObject", R"(["origin"])", "the arguments must be an object or null."},
-        Refusal{"UnknownMember", R"({"hashes":[],"password":"x"})", "unknown member 'password' in the arguments."},
-        Refusal{"CapitalisedMember", R"({"CertificateId":"c1"})", "unknown member 'CertificateId' in the arguments."},
-        Refusal{"OriginNumber", R"({"origin":443})", "'origin' must be a string or null."},
-        Refusal{"CertificateIdObject", R"({"certificateId":{}})", "'certificateId' must be a string or null."},
-        Refusal{"HashesObject", R"({"hashes":{"id":"1"}})", "'hashes' must be an array or null."},
-        Refusal{"HashesString", R"({"hashes":"AAA="})", "'hashes' must be an array or null."},
-        Refusal{"HashElementString", R"({"hashes":[{"id":"1"},"AAA="]})", "'hashes[1]' must be an object or null."},
-        Refusal{"HashElementArray", R"({"hashes":[[]]})", "'hashes[0]' must be an object or null."},
-        Refusal{"HashUnknownMember", R"({"hashes":[{"id":"1","Hash":"AAA="}]})", "unknown member 'Hash' in hashes[0]."},
-        Refusal{"HashIdNumber", R"({"hashes":[null,{"id":2}]})", "'hashes[1].id' must be a string or null."},
-        Refusal{"DocumentsNumberElement", R"({"documents":["a",3]})", "'documents[1]' must be a string or null."},
-        Refusal{"DocumentsString", R"({"documents":"a"})", "'documents' must be an array or null."},
-        Refusal{"UnknownMemberNameIsMadePrintable", "{\"o\\u0000\\u00e9\":1}",
-                "unknown member 'o\?\?\?' in the arguments."}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+        FormatRefusal{"NotAnObject", R"(["origin"])", "the arguments must be an object or null."},
+        FormatRefusal{"UnknownMember", R"({"hashes":[],"password":"x"})",
+                      "unknown member 'password' in the arguments."},
+        FormatRefusal{"CapitalisedMember", R"({"CertificateId":"c1"})",
+                      "unknown member 'CertificateId' in the arguments."},
+        FormatRefusal{"OriginNumber", R"({"origin":443})", "'origin' must be a string or null."},
+        FormatRefusal{"CertificateIdObject", R"({"certificateId":{}})", "'certificateId' must be a string or null."},
+        FormatRefusal{"HashesObject", R"({"hashes":{"id":"1"}})", "'hashes' must be an array or null."},
+        FormatRefusal{"HashesString", R"({"hashes":"AAA="})", "'hashes' must be an array or null."},
+        FormatRefusal{"HashElementString", R"({"hashes":[{"id":"1"},"AAA="]})",
+                      "'hashes[1]' must be an object or null."},
+        FormatRefusal{"HashElementArray", R"({"hashes":[[]]})", "'hashes[0]' must be an object or null."},
+        FormatRefusal{"HashUnknownMember", R"({"hashes":[{"id":"1","Hash":"AAA="}]})",
+                      "unknown member 'Hash' in hashes[0]."},
+        FormatRefusal{"HashIdNumber", R"({"hashes":[null,{"id":2}]})", "'hashes[1].id' must be a string or null."},
+        FormatRefusal{"DocumentsNumberElement", R"({"documents":["a",3]})", "'documents[1]' must be a string or null."},
+        FormatRefusal{"DocumentsString", R"({"documents":"a"})", "'documents' must be an array or null."},
+        FormatRefusal{"UnknownMemberNameIsMadePrintable", "{\"o\\u0000\\u00e9\":1}",
+                      "unknown member 'o\?\?\?' in the arguments."}),
+    RefusalName);
 
 TEST(ArgumentsRead, CommonArgumentsRefuseMembersOfSignAndWrongKinds) {
     for (const char* arguments :
          {R"({"origin":"https://a.example","certificateId":"c1"})", R"({"lang":["en"]})", R"("https://a.example")"}) {
         SCOPED_TRACE(arguments);
-        EXPECT_THROW((void)Json().ReadCommonArguments(Parsed(arguments)), JsonFormatException);
+        EXPECT_THROW((void)ReadCommonArguments(Parsed(arguments)), JsonFormatException);
     }
 }
 
@@ -125,7 +114,7 @@ TEST(ArgumentsRead, TextThatIsNotUtf8IsAFormatFault) {
     // A tree built in memory has not been through the parser's UTF-8 check.
     const JsonElement arguments =
         JsonElement::Object({{"documents", JsonElement::Array({JsonElement::String("\xC3\x28")})}});
-    EXPECT_THROW((void)Json().ReadSignArguments(arguments), JsonFormatException);
+    EXPECT_THROW((void)ReadSignArguments(arguments), JsonFormatException);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "core/json/JsonFormatException.h"
+#include "core/json/StrictJsonReader.h"
+#include "core/json/testing/FormatRefusal.h"
 #include "core/json/testing/JsonTestBytes.h"
-#include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/JsonMessageReader.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -10,13 +11,14 @@ namespace Korvane::Pallox::Core::Protocol {
 namespace {
 
 using Json::JsonFormatException;
-using Json::Testing::IsPrintableAscii;
+using Json::Testing::ExpectFormatFault;
+using Json::Testing::FormatRefusal;
 using Json::Testing::Parsed;
+using Json::Testing::RefusalName;
 using Json::Testing::Utf8Bytes;
-using ::testing::HasSubstr;
 
 std::optional<RequestEnvelope> Read(std::string_view payload) {
-    return PalloxJsonContext::Default().ReadRequestEnvelope(Utf8Bytes(payload));
+    return ReadRequestEnvelope(Json::ParseStrictJson(Utf8Bytes(payload)));
 }
 
 TEST(RequestEnvelopeRead, LiteralNullGivesNoEnvelope) {
@@ -76,49 +78,38 @@ TEST(RequestEnvelopeRead, EnvelopeIsTheFirstOfSixtyFourLevels) {
     EXPECT_THROW((void)Read(nested(65)), JsonFormatException);
 }
 
-struct Refusal {
-    const char* name;
-    std::string payload;
-    const char* fault;
-};
-
-class RequestEnvelopeRefusal : public ::testing::TestWithParam<Refusal> {};
+class RequestEnvelopeRefusal : public ::testing::TestWithParam<FormatRefusal> {};
 
 TEST_P(RequestEnvelopeRefusal, FailsTheRead) {
-    try {
-        (void)Read(GetParam().payload);
-        ADD_FAILURE() << "read without fault";
-    } catch (const JsonFormatException& fault) {
-        EXPECT_THAT(fault.what(), HasSubstr(GetParam().fault));
-        EXPECT_TRUE(IsPrintableAscii(fault.what())) << fault.what();
-    }
+    ExpectFormatFault([](const std::string& payload) { return Read(payload); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Payloads, RequestEnvelopeRefusal,
     ::testing::Values(
-        Refusal{"StatusFollowedByNulAndJunk",
-                std::string(R"({"command":"status","arguments":{"origin":"https://a.example"}})") +
-                    std::string(1, '\0') + "junk",
-                "expected the end of input after the value at byte offset 63, found byte 0x00."},
-        Refusal{"TopLevelArray", R"([{"command":"status"}])", "the request must be an object or null."},
-        Refusal{"TopLevelString", R"("status")", "the request must be an object or null."},
-        Refusal{"TopLevelNumber", "1", "the request must be an object or null."},
-        Refusal{"TopLevelTrue", "true", "the request must be an object or null."},
-        Refusal{"ThirdMember", R"({"command":"status","arguments":{},"id":1})", "unknown member 'id' in the request."},
-        Refusal{"CapitalisedCommand", R"({"Command":"status","arguments":{}})",
-                "unknown member 'Command' in the request."},
-        Refusal{"CommandNumber", R"({"command":1})", "'command' must be a string or null."},
-        Refusal{"CommandBoolean", R"({"command":true})", "'command' must be a string or null."},
-        Refusal{"CommandObject", R"({"command":{}})", "'command' must be a string or null."},
-        Refusal{"CommandArray", R"({"command":["status"]})", "'command' must be a string or null."},
-        Refusal{"RepeatedOriginInArguments",
-                R"({"command":"status","arguments":{"origin":"https://a.example","origin":"https://b.example"}})",
-                "duplicate member name 'origin'."},
-        Refusal{"RepeatedNameInOneHash",
-                R"({"command":"sign","arguments":{"hashes":[{"id":"1","hash":"a","id":"2"}]}})",
-                "duplicate member name 'id'."}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+        FormatRefusal{"StatusFollowedByNulAndJunk",
+                      std::string(R"({"command":"status","arguments":{"origin":"https://a.example"}})") +
+                          std::string(1, '\0') + "junk",
+                      "expected the end of input after the value at byte offset 63, found byte 0x00."},
+        FormatRefusal{"TopLevelArray", R"([{"command":"status"}])", "the request must be an object or null."},
+        FormatRefusal{"TopLevelString", R"("status")", "the request must be an object or null."},
+        FormatRefusal{"TopLevelNumber", "1", "the request must be an object or null."},
+        FormatRefusal{"TopLevelTrue", "true", "the request must be an object or null."},
+        FormatRefusal{"ThirdMember", R"({"command":"status","arguments":{},"id":1})",
+                      "unknown member 'id' in the request."},
+        FormatRefusal{"CapitalisedCommand", R"({"Command":"status","arguments":{}})",
+                      "unknown member 'Command' in the request."},
+        FormatRefusal{"CommandNumber", R"({"command":1})", "'command' must be a string or null."},
+        FormatRefusal{"CommandBoolean", R"({"command":true})", "'command' must be a string or null."},
+        FormatRefusal{"CommandObject", R"({"command":{}})", "'command' must be a string or null."},
+        FormatRefusal{"CommandArray", R"({"command":["status"]})", "'command' must be a string or null."},
+        FormatRefusal{"RepeatedOriginInArguments",
+                      R"({"command":"status","arguments":{"origin":"https://a.example","origin":"https://b.example"}})",
+                      "duplicate member name 'origin'."},
+        FormatRefusal{"RepeatedNameInOneHash",
+                      R"({"command":"sign","arguments":{"hashes":[{"id":"1","hash":"a","id":"2"}]}})",
+                      "duplicate member name 'id'."}),
+    RefusalName);
 
 } // namespace
 } // namespace Korvane::Pallox::Core::Protocol

@@ -4,7 +4,7 @@
 // order; only a text with a lone surrogate cannot be read back, by that library or by our strict reader.
 #include "core/json/JsonFormatException.h"
 #include "core/json/StrictJsonReader.h"
-#include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/JsonMessageWriter.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/FuzzText.h"
 
@@ -149,7 +149,7 @@ bool IsCompactPrintableAscii(const std::vector<std::uint8_t>& bytes) {
 }
 
 template <class Answer> void CheckWritten(const Answer& answer, bool wellFormed) {
-    const std::vector<std::uint8_t> written = PalloxJsonContext::Default().Write(answer);
+    const std::vector<std::uint8_t> written = WriteJson(answer);
     Fuzz::Check(IsCompactPrintableAscii(written), "the writer writes compact printable ASCII only");
 
     bool strictlyRead = true;

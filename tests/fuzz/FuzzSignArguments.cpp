@@ -1,7 +1,7 @@
 // Any bytes as the arguments of "sign": the strict reader and the typed read are held against an
 // independent JSON library and the type's shape (the reference: JsonOracle and the typed models of
 // RequestJson), and accepted arguments written back read the same.
-#include "core/protocol/PalloxJsonContext.h"
+#include "core/protocol/JsonMessageReader.h"
 #include "tests/fuzz/support/TypedReadProperties.h"
 
 #include <cstddef>
@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace Korvane::Pallox::Core::Protocol;
     namespace Fuzz = Korvane::Pallox::Tests::Fuzz;
     Fuzz::CheckTypedRead<SignArguments>(
-        std::span(data, size),
-        [](const JsonElement& element) { return PalloxJsonContext::Default().ReadSignArguments(element); },
+        std::span(data, size), [](const JsonElement& element) { return ReadSignArguments(element); },
         Fuzz::FitsSignArguments);
     return 0;
 }
