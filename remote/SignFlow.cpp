@@ -2,14 +2,11 @@
 
 #include "cli/ConsolePrompts.h"
 #include "core/base/TextSafety.h"
-#include "core/certificates/SessionCertificate.h"
 #include "core/json/JsonWriter.h"
 #include "core/protocol/PalloxProtocol.h"
 #include "core/signing/Base64Decoder.h"
-#include "core/signing/Base64Encoder.h"
 #include "core/signing/HashSigning.h"
 #include "core/signing/SigningService.h"
-#include "remote/BorrowedCertificate.h"
 #include "remote/ConsoleSafeText.h"
 #include "remote/JobId.h"
 #include "remote/NumberFormatErrors.h"
@@ -147,8 +144,7 @@ void SignFlow::TakeDigestInfos() {
     }
     for (const JsonElement& element : elements) {
         const auto hash = HashOfDigestInfo(SignApi::Str(&element, u"digestInfoBase64").value_or(Text()));
-        hashes_.emplace_back(
-            Core::Protocol::HashToSign{SignApi::Str(&element, u"uniqueId"), Core::Signing::EncodeBase64(hash)});
+        hashes_.push_back({SignApi::Str(&element, u"uniqueId"), hash});
     }
     context_.Output.WriteLine(u"    " + Decimal(static_cast<std::int64_t>(hashes_.size())) +
                               u" DigestInfo; signatureName=" +
@@ -158,27 +154,19 @@ void SignFlow::TakeDigestInfos() {
 void SignFlow::ConfirmAndSign() {
     context_.Output.WriteLine(u"[4] confirmar e assinar (RSA PKCS#1 v1.5 sobre o hash SHA-256)");
     const Text label = Core::Base::TextSafety::Sanitize(documentName_);
-    std::vector<std::optional<Text>> documents;
+    std::vector<Text> documents;
     for (std::size_t i = 0; i < hashes_.size(); ++i) {
         documents.emplace_back(hashes_.size() == 1 ? label
                                                    : label + u" (" + Decimal(static_cast<std::int64_t>(i + 1)) + u")");
     }
-    Core::Protocol::SignArguments arguments;
-    arguments.CertificateId = u"cli";
-    arguments.HashFunction = u"SHA-256";
-    arguments.Hashes = hashes_;
-    arguments.Documents = std::move(documents);
-    const auto request = Core::Signing::HashSigning::ValidateSignRequest(arguments);
+    const auto request = Core::Signing::HashSigning::ValidateDecodedHashes(hashes_, documents);
 
     auto prompts = std::make_shared<Cli::ConsolePrompts>(context_.Output, context_.Options.Yes, context_.Console);
     const Core::Signing::SigningService service(prompts, Core::Protocol::PalloxProtocol::DefaultInteractionTimeout,
                                                 context_.Clock);
-    auto certificate = std::make_shared<Core::Certificates::SessionCertificate>();
-    certificate->Id = u"cli";
-    certificate->Certificate = std::make_unique<BorrowedCertificate>(context_.Signer.Leaf());
-    certificate->Origin = context_.Signer.Origin();
-    signatures_ = service.ConfirmAndSignAsync(context_.AuthorityText, certificate, request, context_.Options.Language,
-                                              context_.Stop);
+    signatures_ =
+        service.ConfirmAndSignAsync(context_.AuthorityText, context_.Signer.Leaf(), context_.Signer.Origin(),
+                                    request.Hashes, request.Documents, context_.Options.Language, context_.Stop);
     context_.Output.WriteLine(u"    " + Decimal(static_cast<std::int64_t>(signatures_.Signatures.size())) +
                               u" assinatura(s) verificada(s) contra a chave pública");
 }

@@ -7,6 +7,7 @@
 #include "core/base/TimeProvider.h"
 #include "core/json/JsonElement.h"
 #include "core/protocol/Messages.h"
+#include "core/signing/ValidatedSignRequest.h"
 #include "remote/SignApi.h"
 #include "remote/SignOptions.h"
 
@@ -60,7 +61,7 @@ private:
     Core::Base::Text documentName_;
     Core::Base::Text jobId_;
     std::optional<Core::Json::JsonElement> signatureName_;
-    std::vector<std::optional<Core::Protocol::HashToSign>> hashes_;
+    std::vector<Core::Signing::DecodedHash> hashes_;
     Core::Protocol::SignResult signatures_;
     std::optional<Core::Json::JsonElement> completedStatus_;
 };

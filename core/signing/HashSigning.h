@@ -23,6 +23,11 @@ inline constexpr std::size_t MaxDocumentNameLength = 260;
 // failing check: PalloxException "ERR_INVALID_ARGUMENT".
 [[nodiscard]] ValidatedSignRequest ValidateSignRequest(const Protocol::SignArguments& arguments);
 
+// The checks of a sign request that concern its hashes and document names, in the same order and with the
+// same messages, for hashes that arrived as bytes.
+[[nodiscard]] DecodedSignRequest ValidateDecodedHashes(const std::vector<DecodedHash>& hashes,
+                                                       const std::vector<Base::Text>& documents);
+
 // Standard base64 of exactly 32 bytes, else PalloxException "ERR_INVALID_ARGUMENT".
 [[nodiscard]] Sha256Hash DecodeHash(const std::optional<Base::Text>& hash);
 

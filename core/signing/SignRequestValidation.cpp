@@ -17,38 +17,71 @@ bool IsPresentId(const std::optional<Text>& id) {
     return id.has_value() && !id->empty() && id->size() <= MaxIdLength;
 }
 
-bool IsValidDocumentName(const std::optional<Text>& name) {
-    return name.has_value() && !name->empty() && !Base::IsOnlyWhiteSpace(*name) &&
+const Text* Present(const std::optional<Text>& name) {
+    return name ? &*name : nullptr;
+}
+
+const Text* Present(const Text& name) {
+    return &name;
+}
+
+bool IsValidDocumentName(const Text* name) {
+    return name != nullptr && !name->empty() && !Base::IsOnlyWhiteSpace(*name) &&
            name->size() <= MaxDocumentNameLength && !Base::TextSafety::ContainsUnsafeChar(*name);
 }
 
-template <typename List> bool HasAllowedCount(const std::optional<List>& list) {
-    return list.has_value() && !list->empty() && list->size() <= MaxHashes;
+template <typename List> bool HasAllowedCount(const List* list) {
+    return list != nullptr && !list->empty() && list->size() <= MaxHashes;
+}
+
+template <typename List> const List* Present(const std::optional<List>& list) {
+    return list ? &*list : nullptr;
+}
+
+template <typename List> void CheckHashCount(const List* hashes) {
+    if (!HasAllowedCount(hashes)) {
+        throw PalloxException::InvalidArgument("hashes must have between 1 and " + std::to_string(MaxHashes) +
+                                               " entries.");
+    }
+}
+
+// Ids are checked entry by entry, each before its hash is decoded.
+void CheckNewId(const std::optional<Text>& id, const std::vector<ValidatedHash>& earlier) {
+    const bool unique = IsPresentId(id) && std::none_of(earlier.begin(), earlier.end(),
+                                                        [&](const ValidatedHash& hash) { return hash.Id == *id; });
+    if (!unique) {
+        throw PalloxException::InvalidArgument("Each hash needs a unique, non-empty id.");
+    }
 }
 
 std::vector<ValidatedHash> ValidateHashes(const std::vector<std::optional<Protocol::HashToSign>>& entries) {
     std::vector<ValidatedHash> hashes;
     hashes.reserve(entries.size());
+    const std::optional<Text> noId;
     for (const auto& entry : entries) {
-        const bool unique = entry.has_value() && IsPresentId(entry->Id) &&
-                            std::none_of(hashes.begin(), hashes.end(),
-                                         [&](const ValidatedHash& earlier) { return earlier.Id == *entry->Id; });
-        if (!unique) {
-            throw PalloxException::InvalidArgument("Each hash needs a unique, non-empty id.");
-        }
+        CheckNewId(entry ? entry->Id : noId, hashes);
         hashes.push_back({*entry->Id, DecodeHash(entry->Hash)});
     }
     return hashes;
 }
 
-std::vector<Text> ValidateDocuments(const std::vector<std::optional<Text>>& names) {
+// The names' count, each name, then one name per hash.
+template <typename Names> std::vector<Text> ValidateDocuments(const Names* names, std::size_t hashCount) {
+    if (!HasAllowedCount(names)) {
+        throw PalloxException::InvalidArgument("documents must list the documents being signed.");
+    }
     std::vector<Text> documents;
-    documents.reserve(names.size());
-    for (const auto& name : names) {
-        if (!IsValidDocumentName(name)) {
+    documents.reserve(names->size());
+    for (const auto& name : *names) {
+        const Text* present = Present(name);
+        if (!IsValidDocumentName(present)) {
             throw PalloxException::InvalidArgument("Invalid document name.");
         }
-        documents.push_back(*name);
+        documents.push_back(*present);
+    }
+    if (documents.size() != hashCount) {
+        throw PalloxException::InvalidArgument(
+            "documents must have exactly one name per hash (one signature per document).");
     }
     return documents;
 }
@@ -62,20 +95,22 @@ ValidatedSignRequest ValidateSignRequest(const Protocol::SignArguments& argument
     if (arguments.HashFunction != u"SHA-256") {
         throw PalloxException::InvalidArgument("hashFunction must be SHA-256.");
     }
-    if (!HasAllowedCount(arguments.Hashes)) {
-        throw PalloxException::InvalidArgument("hashes must have between 1 and " + std::to_string(MaxHashes) +
-                                               " entries.");
-    }
+    CheckHashCount(Present(arguments.Hashes));
     std::vector<ValidatedHash> hashes = ValidateHashes(*arguments.Hashes);
-    if (!HasAllowedCount(arguments.Documents)) {
-        throw PalloxException::InvalidArgument("documents must list the documents being signed.");
-    }
-    std::vector<Text> documents = ValidateDocuments(*arguments.Documents);
-    if (documents.size() != hashes.size()) {
-        throw PalloxException::InvalidArgument(
-            "documents must have exactly one name per hash (one signature per document).");
-    }
+    std::vector<Text> documents = ValidateDocuments(Present(arguments.Documents), hashes.size());
     return {*arguments.CertificateId, std::move(hashes), std::move(documents)};
+}
+
+DecodedSignRequest ValidateDecodedHashes(const std::vector<DecodedHash>& hashes, const std::vector<Text>& documents) {
+    CheckHashCount(&hashes);
+    DecodedSignRequest request;
+    request.Hashes.reserve(hashes.size());
+    for (const DecodedHash& hash : hashes) {
+        CheckNewId(hash.Id, request.Hashes);
+        request.Hashes.push_back({*hash.Id, hash.Hash});
+    }
+    request.Documents = ValidateDocuments(&documents, request.Hashes.size());
+    return request;
 }
 
 } // namespace Korvane::Pallox::Core::Signing::HashSigning

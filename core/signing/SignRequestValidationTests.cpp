@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Korvane::Pallox::Core::Signing {
 namespace {
@@ -142,6 +143,72 @@ TEST(SignRequestValidation, KeepsIdsHashesAndNamesInRequestOrder) {
     const ValidatedSignRequest expected{
         u"cert-1", {{u"h0", abc}, {u"h1", Sha256Hash{}}}, {u"documento 0.pdf", u" Relat\u00F3rio final.pdf "}};
     EXPECT_EQ(request, expected);
+}
+
+// Hashes that arrive as bytes, as the remote sign command takes them from its DigestInfo values.
+struct DecodedCase {
+    const char* name;
+    std::size_t hashes;
+    std::function<void(std::vector<DecodedHash>&, std::vector<Text>&)> change;
+    std::optional<std::string> refusal;
+};
+
+std::optional<std::string> FirstRefusal(const DecodedCase& c) {
+    std::vector<DecodedHash> hashes;
+    std::vector<Text> documents;
+    for (std::size_t i = 0; i < c.hashes; ++i) {
+        const Text number = Base::Utf16FromUtf8(std::to_string(i));
+        hashes.push_back({u"h" + number, Sha256Hash{}});
+        documents.push_back(u"documento " + number + u".pdf");
+    }
+    c.change(hashes, documents);
+    try {
+        static_cast<void>(HashSigning::ValidateDecodedHashes(hashes, documents));
+        return std::nullopt;
+    } catch (const PalloxException& e) {
+        EXPECT_EQ(e.Code(), "ERR_INVALID_ARGUMENT");
+        return e.Message();
+    }
+}
+
+TEST(SignRequestValidation, HashesThatArriveAsBytesMeetTheChecksOfCountIdsAndNames) {
+    const std::string hashCount = "hashes must have between 1 and 50 entries.";
+    const std::string hashId = "Each hash needs a unique, non-empty id.";
+    const std::string documentName = "Invalid document name.";
+    const std::string countMismatch = "documents must have exactly one name per hash (one signature per document).";
+    using Hashes = std::vector<DecodedHash>;
+    using Names = std::vector<Text>;
+    const DecodedCase cases[] = {
+        {"valid", 2, [](Hashes&, Names&) {}, std::nullopt},
+        {"50 hashes", 50, [](Hashes&, Names&) {}, std::nullopt},
+        {"0 hashes", 0, [](Hashes&, Names&) {}, hashCount},
+        {"51 hashes", 51, [](Hashes&, Names&) {}, hashCount},
+        {"repeated id", 2, [](Hashes& h, Names&) { h[1].Id = u"h0"; }, hashId},
+        {"no id", 1, [](Hashes& h, Names&) { h[0].Id.reset(); }, hashId},
+        {"id of 129", 1, [](Hashes& h, Names&) { h[0].Id = Text(129, u'h'); }, hashId},
+        {"repeated id before a bad name", 2,
+         [](Hashes& h, Names& n) {
+             h[1].Id = u"h0";
+             n[0] = u"";
+         },
+         hashId},
+        {"name of 261", 1, [](Hashes&, Names& n) { n[0] = Text(261, u'n'); }, documentName},
+        {"name with bidi override", 1, [](Hashes&, Names& n) { n[0] = u"contrato\u202Efdp.exe"; }, documentName},
+        {"one hash, two names", 1, [](Hashes&, Names& n) { n.push_back(u"segundo.pdf"); }, countMismatch},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstRefusal(c), c.refusal) << c.name;
+    }
+}
+
+TEST(SignRequestValidation, HashesThatArriveAsBytesKeepTheirIdsBytesAndNames) {
+    Sha256Hash second{};
+    second.fill(0xA5);
+    const DecodedSignRequest request =
+        HashSigning::ValidateDecodedHashes({{u"a", Sha256Hash{}}, {u"b", second}}, {u"x (1)", u"x (2)"});
+    const std::vector<ValidatedHash> expected{{u"a", Sha256Hash{}}, {u"b", second}};
+    EXPECT_EQ(request.Hashes, expected);
+    EXPECT_EQ(request.Documents, (std::vector<Text>{u"x (1)", u"x (2)"}));
 }
 
 } // namespace

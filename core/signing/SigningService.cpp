@@ -13,12 +13,11 @@ namespace Korvane::Pallox::Core::Signing {
 
 namespace {
 
-// An entry without a certificate object has no key either.
-std::unique_ptr<Certificates::IPrivateKey> OpenKey(const Certificates::ICertificate* certificate,
+std::unique_ptr<Certificates::IPrivateKey> OpenKey(const Certificates::ICertificate& certificate,
                                                    Certificates::KeyPromptWindow promptWindow) {
     std::unique_ptr<Certificates::IPrivateKey> key;
     try {
-        key = certificate == nullptr ? nullptr : certificate->OpenRsaPrivateKey(promptWindow);
+        key = certificate.OpenRsaPrivateKey(promptWindow);
     } catch (const Certificates::CryptographicException& failure) {
         throw Base::PalloxException(Base::ErrorCodes::NoPrivateKey,
                                     "The certificate's private key is not accessible: " + failure.Message(),
@@ -51,10 +50,19 @@ Protocol::SignResult SigningService::ConfirmAndSignAsync(
     if (!certificate) {
         throw Base::ArgumentNullException("certificate");
     }
+    // A session entry always holds its certificate: the session refuses to register none.
+    return ConfirmAndSignAsync(origin, *certificate->Certificate, certificate->Origin, request.Hashes,
+                               request.Documents, language, std::move(cancellationToken));
+}
+
+Protocol::SignResult
+SigningService::ConfirmAndSignAsync(const Base::Text& origin, const Certificates::ICertificate& certificate,
+                                    Certificates::CertificateOrigin certificateOrigin,
+                                    const std::vector<ValidatedHash>& hashes, const std::vector<Base::Text>& documents,
+                                    const Base::Text& language, std::stop_token cancellationToken) const {
     const Prompts::SignConfirmationRequest confirmation{
-        origin, Certificates::CertificateFilter::SubjectDisplayName(certificate->Certificate.get()),
-        Certificates::CertificateFilter::IssuerDisplayName(certificate->Certificate.get()), request.Documents,
-        language};
+        origin, Certificates::CertificateFilter::SubjectDisplayName(&certificate),
+        Certificates::CertificateFilter::IssuerDisplayName(&certificate), documents, language};
     const bool confirmed = Prompts::Interaction::RunAsync<bool>(
         [&](std::stop_token promptToken) { return prompts_->ConfirmSignAsync(confirmation, std::move(promptToken)); },
         interactionTimeout_, timeProvider_.get(), cancellationToken);
@@ -64,10 +72,10 @@ Protocol::SignResult SigningService::ConfirmAndSignAsync(
     if (cancellationToken.stop_requested()) {
         throw Base::OperationCanceledException();
     }
-    const auto activity = BeginActivity(origin, *certificate, request, language);
+    const auto activity = BeginActivity(origin, certificateOrigin, documents.size(), language);
     Protocol::SignResult result;
     try {
-        result = Sign(*certificate, request, *activity);
+        result = Sign(certificate, hashes, *activity);
     } catch (...) {
         activity->Dispose();
         throw;
@@ -76,25 +84,25 @@ Protocol::SignResult SigningService::ConfirmAndSignAsync(
     return result;
 }
 
-Protocol::SignResult SigningService::Sign(const Certificates::SessionCertificate& certificate,
-                                          const ValidatedSignRequest& request, Prompts::ISigningActivity& activity) {
+Protocol::SignResult SigningService::Sign(const Certificates::ICertificate& certificate,
+                                          const std::vector<ValidatedHash>& hashes,
+                                          Prompts::ISigningActivity& activity) {
     // The signing window is up by now: a prompt that the provider shows while the key opens belongs to it.
-    const std::unique_ptr<Certificates::IPrivateKey> key =
-        OpenKey(certificate.Certificate.get(), activity.PromptWindow());
+    const std::unique_ptr<Certificates::IPrivateKey> key = OpenKey(certificate, activity.PromptWindow());
     activity.AttachKey(*key);
     auto signatures =
-        SignEachHash(request.Hashes, [&key](const Sha256Hash& hash) { return HashSigning::SignSha256(*key, hash); });
+        SignEachHash(hashes, [&key](const Sha256Hash& hash) { return HashSigning::SignSha256(*key, hash); });
     return {Protocol::SignatureAlgorithm::Default(), std::move(signatures)};
 }
 
 std::shared_ptr<Prompts::ISigningActivity>
-SigningService::BeginActivity(const Base::Text& origin, const Certificates::SessionCertificate& certificate,
-                              const ValidatedSignRequest& request, const Base::Text& language) const {
+SigningService::BeginActivity(const Base::Text& origin, Certificates::CertificateOrigin certificateOrigin,
+                              std::size_t documentCount, const Base::Text& language) const {
     // A PKCS#12 key has no PIN prompt of its own, so it needs no window to parent one.
-    if (certificate.Origin == Certificates::CertificateOrigin::File) {
+    if (certificateOrigin == Certificates::CertificateOrigin::File) {
         return Prompts::NoSigningActivity::Instance();
     }
-    return prompts_->BeginSigningActivity({origin, static_cast<std::int32_t>(request.Documents.size()), language});
+    return prompts_->BeginSigningActivity({origin, static_cast<std::int32_t>(documentCount), language});
 }
 
 } // namespace Korvane::Pallox::Core::Signing

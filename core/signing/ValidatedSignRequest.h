@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Korvane::Pallox::Core::Signing {
@@ -24,6 +25,20 @@ struct ValidatedSignRequest {
     std::vector<ValidatedHash> Hashes;
     std::vector<Base::Text> Documents;
     bool operator==(const ValidatedSignRequest&) const = default;
+};
+
+// One hash that arrived as bytes (a DigestInfo value of the remote sign command), with the id its sender
+// gave it, before the checks.
+struct DecodedHash {
+    std::optional<Base::Text> Id;
+    Sha256Hash Hash;
+};
+
+// Hashes that arrived as bytes and the names of their documents, after the checks of a sign request that
+// concern them.
+struct DecodedSignRequest {
+    std::vector<ValidatedHash> Hashes;
+    std::vector<Base::Text> Documents;
 };
 
 } // namespace Korvane::Pallox::Core::Signing
