@@ -1,10 +1,10 @@
 #include "remote/SignCommand.h"
 
+#include "BuildConfig.h"
 #include "cli/CliCertificate.h"
 #include "cli/CliUsageException.h"
 #include "cli/PathText.h"
 #include "core/certificates/CertificateFilter.h"
-#include "core/host/OriginPolicy.h"
 #include "core/signing/Base64Encoder.h"
 #include "remote/HttpUri.h"
 #include "remote/SignApi.h"
@@ -69,7 +69,8 @@ Text JoinedOrDash(const std::vector<Text>& texts) {
 } // namespace
 
 Text SignCommand::DefaultBaseAddress() {
-    return Core::Host::OriginPolicy::Development().front();
+    // The first of the development origins the host accepts, from the same build setting.
+    return BuildConfig::DevelopmentOrigins[0];
 }
 
 std::vector<Text> SignCommand::CertificateEmails(const Core::Certificates::ICertificate& certificate) {
