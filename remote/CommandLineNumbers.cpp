@@ -1,12 +1,15 @@
 #include "remote/CommandLineNumbers.h"
 
-#include "remote/NumberFormatErrors.h"
+#include "core/base/FormatException.h"
+#include "remote/OverflowException.h"
 
 #include <limits>
 
 namespace Korvane::Pallox::Remote {
 
 namespace {
+
+using Core::Base::FormatException;
 
 bool IsDigit(char16_t c) noexcept {
     return c >= u'0' && c <= u'9';

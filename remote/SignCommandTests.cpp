@@ -1,6 +1,7 @@
 #include "cli/CliUsageException.h"
 #include "cli/testing/FakeCliCertificatePlatform.h"
 #include "cli/testing/StringTextWriter.h"
+#include "core/base/FormatException.h"
 #include "core/base/PalloxException.h"
 #include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/testing/FakeCertificate.h"
@@ -11,7 +12,7 @@
 #include "core/prompts/PromptTexts.h"
 #include "core/signing/Base64Encoder.h"
 #include "remote/HttpUri.h"
-#include "remote/NumberFormatErrors.h"
+#include "remote/OverflowException.h"
 #include "remote/SignApiException.h"
 #include "remote/SignCommand.h"
 #include "remote/UriFormatException.h"
@@ -26,6 +27,7 @@
 namespace Korvane::Pallox::Remote {
 namespace {
 
+using Core::Base::FormatException;
 using Core::Base::Text;
 using Core::Base::Utf8FromUtf16;
 using Core::Certificates::Testing::FakeCertificate;

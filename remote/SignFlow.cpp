@@ -1,6 +1,7 @@
 #include "remote/SignFlow.h"
 
 #include "cli/ConsolePrompts.h"
+#include "core/base/FormatException.h"
 #include "core/base/TextSafety.h"
 #include "core/json/JsonWriter.h"
 #include "core/protocol/PalloxProtocol.h"
@@ -9,7 +10,6 @@
 #include "core/signing/SigningService.h"
 #include "remote/ConsoleSafeText.h"
 #include "remote/JobId.h"
-#include "remote/NumberFormatErrors.h"
 #include "remote/SignApiException.h"
 #include "remote/SignCommand.h"
 #include "remote/SignRequestBodies.h"
@@ -21,6 +21,7 @@ namespace Korvane::Pallox::Remote {
 
 namespace {
 
+using Core::Base::FormatException;
 using Core::Base::Text;
 using Core::Base::TextView;
 using Core::Base::Utf16FromUtf8;

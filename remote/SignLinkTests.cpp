@@ -1,7 +1,8 @@
+#include "core/base/FormatException.h"
 #include "remote/CommandLineNumbers.h"
 #include "remote/HttpUri.h"
 #include "remote/LinkQuery.h"
-#include "remote/NumberFormatErrors.h"
+#include "remote/OverflowException.h"
 #include "remote/PercentEncoding.h"
 #include "remote/Punycode.h"
 #include "remote/UriFormatException.h"
@@ -12,6 +13,7 @@
 namespace Korvane::Pallox::Remote {
 namespace {
 
+using Core::Base::FormatException;
 using Core::Base::Text;
 
 TEST(HttpUri, KeepsSchemeHostAndPortAndLeavesUserInformationOutOfTheAuthority) {

@@ -1,8 +1,8 @@
 #include "platform/windows/BrandIcons.h"
 
 #include "core/base/ArgumentErrors.h"
+#include "core/base/FormatException.h"
 #include "platform/win32/NativeMethods.h"
-#include "platform/windows/FormatException.h"
 #include "platform/windows/IconDirectory.h"
 
 namespace Korvane::Pallox::Platform::Windows {
@@ -28,7 +28,7 @@ Win32::UniqueIcon BrandIcons::CreateIcon(std::int32_t size) {
     std::optional<IconImageBytes> image;
     try {
         image.emplace(IconDirectory::CopyImage(*bytes, IconDirectory::PickIconImage(*bytes, size)));
-    } catch (const FormatException&) {
+    } catch (const Core::Base::FormatException&) {
         return {};
     }
     return Win32::UniqueIcon(Win32::NativeMethods::CreateIconFromResourceEx(image->Data(), image->Size(), TRUE,

@@ -1,6 +1,6 @@
 #include "platform/windows/IconDirectory.h"
 
-#include "platform/windows/FormatException.h"
+#include "core/base/FormatException.h"
 
 #include <cstring>
 #include <limits>
@@ -9,6 +9,8 @@
 
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
+
+using Core::Base::FormatException;
 
 constexpr std::size_t HeaderSize = 6;
 constexpr std::size_t EntrySize = 16;

@@ -1,4 +1,4 @@
-#include "platform/windows/FormatException.h"
+#include "core/base/FormatException.h"
 #include "platform/windows/IconDirectory.h"
 
 #include <fstream>
@@ -10,6 +10,7 @@
 namespace Korvane::Pallox::Platform::Windows {
 namespace {
 
+using Core::Base::FormatException;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Entry {

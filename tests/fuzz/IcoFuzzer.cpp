@@ -2,7 +2,7 @@
 // exactly when a plain reading of the directory (the reference: PlainChoice) finds them malformed, and
 // otherwise picks the image that reading picks, which lies inside the bytes, and the copy handed to the icon
 // APIs holds that image and nothing beyond it. It never reads outside them nor fails in any other way.
-#include "platform/windows/FormatException.h"
+#include "core/base/FormatException.h"
 #include "platform/windows/IconDirectory.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "the reader picks the image the plain reading picks");
             Fuzz::Check(IconDirectory::CopyImage(ico, choice).Size() == choice.Length,
                         "the copy holds the chosen image and nothing beyond it");
-        } catch (const Korvane::Pallox::Platform::Windows::FormatException&) {
+        } catch (const Korvane::Pallox::Core::Base::FormatException&) {
             Fuzz::Check(!expected, "the reader refuses only what the plain reading finds malformed");
         } catch (const std::overflow_error&) {
             Fuzz::Check(!expected, "the reader refuses only what the plain reading finds malformed");
