@@ -1,8 +1,9 @@
+#include "remote/ExtraRoots.h"
+
 #include "cli/PathText.h"
 #include "core/base/ArgumentErrors.h"
 #include "remote/Environment.h"
 #include "remote/PemCertificates.h"
-#include "remote/SignApi.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,7 @@ std::string ReadWholeFile(const Core::Base::Text& path) {
 
 } // namespace
 
-std::optional<std::vector<CertificateBytes>> SignApi::LoadExtraRoots(const std::optional<Core::Base::Text>& caFile) {
+std::optional<std::vector<CertificateBytes>> LoadExtraRoots(const std::optional<Core::Base::Text>& caFile) {
     const std::optional<Core::Base::Text> path = caFile ? caFile : EnvironmentVariable(u"SSL_CERT_FILE");
     if (!path || path->empty()) {
         return std::nullopt;

@@ -30,7 +30,6 @@ using HeaderPairs = std::vector<std::pair<Core::Base::Text, Core::Base::Text>>;
 class SignApi {
 public:
     static constexpr std::chrono::seconds RequestTimeout{60};
-    static constexpr std::chrono::milliseconds PollInterval{1500};
     // The API's answers are small JSON documents (an invitation, a job status). Bodies beyond this are
     // refused as received and as the decoder's output grows, and the tree of one may hold at most one
     // value per 64 of its bytes (MaxJsonValues), so no answer can cost more than about 200 MB.
@@ -67,10 +66,8 @@ public:
                                                                    const std::optional<Core::Json::JsonElement>& body,
                                                                    const HeaderPairs& headers, std::stop_token stop);
 
-    // Asks for the job's status until its "status" equals expectedStatus (ignoring case) and gives that
-    // answer. The deadline (now + timeout) is tested before each request, so a timeout of zero or less
-    // sends none; between requests it waits PollInterval. A "failed" status (any case) or the deadline is
-    // a SignApiException.
+    // Asks for the job's status (GET /api/Sign/status/<job id> with the sign code) until its "status" equals
+    // expectedStatus, as PollJobStatus does, and gives that answer.
     [[nodiscard]] Core::Json::JsonElement PollAsync(const Core::Base::Text& jobId,
                                                     const Core::Base::Text& expectedStatus,
                                                     std::chrono::milliseconds timeout, const std::stop_token& stop);
@@ -88,12 +85,6 @@ public:
     // never half of a surrogate pair. More than MaxJsonValues values is a Core::Json::JsonTooLargeException.
     [[nodiscard]] static std::optional<Core::Json::JsonElement> ReadAnswerJson(std::string_view body);
 
-    // The extra trusted roots: the certificates of caFile or, when caFile is none, of the file the
-    // environment variable SSL_CERT_FILE names; none when that path is none or empty. A file that cannot
-    // be read is a Core::Base::IOException, one that is not PEM a Core::Certificates::CryptographicException.
-    [[nodiscard]] static std::optional<std::vector<CertificateBytes>>
-    LoadExtraRoots(const std::optional<Core::Base::Text>& caFile);
-
     // The headers every request carries first, in order, User-Agent last.
     [[nodiscard]] static const std::vector<HttpHeader>& DefaultHeaders();
 
@@ -104,7 +95,6 @@ private:
     [[nodiscard]] HttpRequest BuildRequest(HttpMethod method, const Core::Base::Text& path, const QueryPairs& query,
                                            const std::optional<Core::Json::JsonElement>& body,
                                            const HeaderPairs& headers) const;
-    void Pause(const std::stop_token& stop) const;
 
     BaseAddress baseAddress_;
     Core::Base::Text signCode_;

@@ -6,7 +6,9 @@
 #include "core/json/StrictJsonReader.h"
 #include "core/json/testing/JsonTestBytes.h"
 #include "core/protocol/PalloxProtocol.h"
+#include "remote/ExtraRoots.h"
 #include "remote/HttpRequestException.h"
+#include "remote/JobPolling.h"
 #include "remote/ServerCertificateErrors.h"
 #include "remote/SignApi.h"
 #include "remote/SignApiException.h"
@@ -334,7 +336,7 @@ protected:
     }
     void PassPause() {
         clock_->WaitForPendingTimers(1);
-        clock_->Advance(SignApi::PollInterval);
+        clock_->Advance(PollInterval);
     }
 };
 
@@ -463,15 +465,15 @@ TEST_F(ExtraRootsTest, TheCaFileWinsAndAnEmptyOneMeansSystemTrustOnly) {
     const std::string file = Write("roots.pem", TwoCertificates);
     const std::string other = Write("other.pem", "-----BEGIN CERTIFICATE-----\nBw==\n-----END CERTIFICATE-----\n");
     const ScopedEnvironmentVariable environment("SSL_CERT_FILE", other);
-    EXPECT_EQ(SignApi::LoadExtraRoots(TextOf(file)), (std::vector<CertificateBytes>{{1, 2, 3, 4}, {9, 10}}));
-    EXPECT_EQ(SignApi::LoadExtraRoots(std::nullopt), (std::vector<CertificateBytes>{{7}}));
-    EXPECT_EQ(SignApi::LoadExtraRoots(Text()), std::nullopt);
+    EXPECT_EQ(LoadExtraRoots(TextOf(file)), (std::vector<CertificateBytes>{{1, 2, 3, 4}, {9, 10}}));
+    EXPECT_EQ(LoadExtraRoots(std::nullopt), (std::vector<CertificateBytes>{{7}}));
+    EXPECT_EQ(LoadExtraRoots(Text()), std::nullopt);
 }
 
 TEST_F(ExtraRootsTest, WithoutCaFileAndVariableThereAreNoExtraRoots) {
     for (const std::optional<std::string>& variable : {std::optional<std::string>(), std::optional<std::string>("")}) {
         const ScopedEnvironmentVariable environment("SSL_CERT_FILE", variable);
-        EXPECT_EQ(SignApi::LoadExtraRoots(std::nullopt), std::nullopt);
+        EXPECT_EQ(LoadExtraRoots(std::nullopt), std::nullopt);
     }
 }
 
