@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace Korvane::Pallox::Remote {
+namespace Korvane::Pallox::Remote::SignRequestBodies {
 
 namespace {
 
@@ -44,9 +44,8 @@ JsonElement ZoneUpdate(const JsonElement& zone) {
 
 } // namespace
 
-JsonElement SignRequestBodies::Initiate(const Text& jobId, const Text& signCode, const std::vector<Text>& chainTexts,
-                                        const JsonElement* document, const Text& documentName,
-                                        const JsonElement* firstZone) {
+JsonElement Initiate(const Text& jobId, const Text& signCode, const std::vector<Text>& chainTexts,
+                     const JsonElement* document, const Text& documentName, const JsonElement* firstZone) {
     const JsonElement* bounds = SignApi::Prop(firstZone, u"bounds");
     JsonElement formField = JsonElement::Object({
         {"x", CopyOf(bounds, u"x")},
@@ -71,8 +70,8 @@ JsonElement SignRequestBodies::Initiate(const Text& jobId, const Text& signCode,
     });
 }
 
-JsonElement SignRequestBodies::Confirm(const Text& signCode, const std::optional<JsonElement>& signatureName,
-                                       const Core::Protocol::SignResult& result) {
+JsonElement Confirm(const Text& signCode, const std::optional<JsonElement>& signatureName,
+                    const Core::Protocol::SignResult& result) {
     JsonElement signatures = JsonElement::Array();
     for (const auto& signature : result.Signatures) {
         signatures.Append(JsonElement::Object({
@@ -87,8 +86,8 @@ JsonElement SignRequestBodies::Confirm(const Text& signCode, const std::optional
     });
 }
 
-JsonElement SignRequestBodies::Submit(const JsonElement* recipient, const std::vector<JsonElement>& zones,
-                                      const JsonElement* completedStatus) {
+JsonElement Submit(const JsonElement* recipient, const std::vector<JsonElement>& zones,
+                   const JsonElement* completedStatus) {
     JsonElement updates = JsonElement::Array();
     for (const JsonElement& zone : zones) {
         updates.Append(ZoneUpdate(zone));
@@ -108,4 +107,4 @@ JsonElement SignRequestBodies::Submit(const JsonElement* recipient, const std::v
     });
 }
 
-} // namespace Korvane::Pallox::Remote
+} // namespace Korvane::Pallox::Remote::SignRequestBodies

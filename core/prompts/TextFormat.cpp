@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace Korvane::Pallox::Core::Prompts {
+namespace Korvane::Pallox::Core::Prompts::TextFormat {
 
-Base::Text TextFormat::Format(Base::TextView pattern, std::initializer_list<Base::TextView> arguments) {
+Base::Text Format(Base::TextView pattern, std::initializer_list<Base::TextView> arguments) {
     Base::Text result;
     result.reserve(pattern.size());
     std::size_t index = 0;
@@ -23,9 +23,9 @@ Base::Text TextFormat::Format(Base::TextView pattern, std::initializer_list<Base
     return result;
 }
 
-Base::Text TextFormat::Decimal(std::int64_t value) {
+Base::Text Decimal(std::int64_t value) {
     const std::string digits = std::to_string(value);
     return {digits.begin(), digits.end()};
 }
 
-} // namespace Korvane::Pallox::Core::Prompts
+} // namespace Korvane::Pallox::Core::Prompts::TextFormat
