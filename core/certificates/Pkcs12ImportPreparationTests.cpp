@@ -5,6 +5,7 @@
 #include "core/certificates/Pkcs12Mac.h"
 #include "core/certificates/Pkcs12Structure.h"
 #include "core/certificates/testing/FixturePasswords.h"
+#include "core/certificates/testing/Pkcs12Checks.h"
 #include "core/certificates/testing/TestPkcs12Crypto.h"
 #include "tests/support/FixtureFiles.h"
 
@@ -18,25 +19,7 @@
 namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-using Base::SecretText;
-using Testing::Password;
-using Testing::PasswordFor;
-using Testing::TestPkcs12Crypto;
-using Tests::ReadFixture;
-
-bool Contains(std::span<const std::uint8_t> haystack, std::span<const std::uint8_t> needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
-}
-
-Bytes Utf16BigEndian(std::u16string_view text) {
-    Bytes bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8U));
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFFU));
-    }
-    return bytes;
-}
+using namespace Testing;
 
 struct Walked {
     WipedBufferArena Arena;
@@ -152,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Pkcs12Preparation, LeavesOutFriendlyAndProviderNames) {
     const Bytes file = ReadFixture("attributes.p12");
-    const Bytes friendlyName = Utf16BigEndian(u"Korvane Friendly Name");
-    const Bytes providerName = Utf16BigEndian(u"Korvane Test Provider");
+    const Bytes friendlyName = Utf16BigEndian(FixtureFriendlyName);
+    const Bytes providerName = Utf16BigEndian(FixtureProviderName);
     const Bytes friendlyNameOid = {0x06, 0x09, 0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x09, 0x14};
     ASSERT_TRUE(Contains(file, friendlyName) && Contains(file, providerName));
     const auto prepared = PreparePkcs12Import(file, PasswordFor(Password::Right), Pkcs12Limits{}, TestPkcs12Crypto());
@@ -217,14 +200,12 @@ TEST_P(Pkcs12PreparationRefusals, SayWhyBeforeTheImport) {
     const auto& c = GetParam();
     const Bytes file = ReadFixture(c.File);
     const CountingCrypto crypto;
-    try {
-        (void)PreparePkcs12Import(file, PasswordFor(Password::Right), c.Limits, crypto);
-        FAIL() << "prepared";
-    } catch (const Base::PalloxException& error) {
-        EXPECT_EQ(error.Code(), "ERR_INVALID_ARGUMENT");
-        EXPECT_EQ(error.Message(), c.Message);
-        EXPECT_NE(error.Inner(), nullptr);
-    }
+    const auto refusal =
+        RefusalOf([&] { (void)PreparePkcs12Import(file, PasswordFor(Password::Right), c.Limits, crypto); });
+    ASSERT_TRUE(refusal.has_value()) << "prepared";
+    EXPECT_EQ(refusal->Code(), "ERR_INVALID_ARGUMENT");
+    EXPECT_EQ(refusal->Message(), c.Message);
+    EXPECT_NE(refusal->Inner(), nullptr);
     EXPECT_EQ(crypto.Decryptions, c.Decryptions);
 }
 

@@ -2,6 +2,7 @@
 #include "core/certificates/CryptographicException.h"
 #include "core/certificates/Pkcs12LoadResult.h"
 #include "core/certificates/testing/FixturePasswords.h"
+#include "core/certificates/testing/Pkcs12Checks.h"
 #include "core/certificates/testing/TestCertificates.h"
 #include "tests/support/FixtureFiles.h"
 
@@ -17,11 +18,7 @@
 namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-using Base::SecretText;
-using Testing::Password;
-using Testing::PasswordFor;
-using Tests::ReadFixture;
+using namespace Testing;
 
 const IPkcs12Platform& Platform() {
     static const auto platform = Testing::PlatformPkcs12();
@@ -120,13 +117,10 @@ class Pkcs12Refusals : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Pkcs12Refusals, SayWhy) {
     const auto& c = GetParam();
-    try {
-        (void)LoadWith(c.File, PasswordFor(Password::Right));
-        FAIL() << "loaded";
-    } catch (const Base::PalloxException& error) {
-        EXPECT_EQ(error.Code(), c.Code);
-        EXPECT_EQ(error.Message().substr(0, c.MessageStart.size()), c.MessageStart) << error.Message();
-    }
+    const auto refusal = RefusalOf([&] { (void)LoadWith(c.File, PasswordFor(Password::Right)); });
+    ASSERT_TRUE(refusal.has_value()) << "loaded";
+    EXPECT_EQ(refusal->Code(), c.Code);
+    EXPECT_EQ(refusal->Message().substr(0, c.MessageStart.size()), c.MessageStart) << refusal->Message();
 }
 
 Bytes Resized(Bytes bytes, std::size_t size) {
@@ -243,17 +237,12 @@ ReplacedImport Returning(std::vector<std::pair<const char*, bool>> fixtures) {
 }
 
 bool Contains(std::span<const std::uint8_t> bytes, std::u16string_view text) {
-    Bytes needle;
-    for (const char16_t unit : text) {
-        needle.push_back(static_cast<std::uint8_t>(unit >> 8U));
-        needle.push_back(static_cast<std::uint8_t>(unit & 0xFFU));
-    }
-    return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
+    return Testing::Contains(bytes, Utf16BigEndian(text));
 }
 
 TEST(Pkcs12LoadResult, GivesThePlatformReaderTheFileWithoutItsNames) {
     const Bytes file = ReadFixture("attributes.p12");
-    ASSERT_TRUE(Contains(file, u"Korvane Test Provider") && Contains(file, u"Korvane Friendly Name"));
+    ASSERT_TRUE(Contains(file, FixtureProviderName) && Contains(file, FixtureFriendlyName));
     Bytes given;
     const ReplacedImport spy([&given](std::span<const std::uint8_t> data, const SecretText* password) {
         given.assign(data.begin(), data.end());
@@ -262,8 +251,8 @@ TEST(Pkcs12LoadResult, GivesThePlatformReaderTheFileWithoutItsNames) {
     EXPECT_EQ(Pkcs12LoadResult::Load(file, PasswordFor(Password::Right), std::nullopt, spy).Status(),
               Pkcs12LoadStatus::Ok);
     ASSERT_FALSE(given.empty());
-    EXPECT_FALSE(Contains(given, u"Korvane Test Provider"));
-    EXPECT_FALSE(Contains(given, u"Korvane Friendly Name"));
+    EXPECT_FALSE(Contains(given, FixtureProviderName));
+    EXPECT_FALSE(Contains(given, FixtureFriendlyName));
 }
 
 TEST(Pkcs12LoadResult, KeepsTheKeyBearingCertificatesInFileOrder) {

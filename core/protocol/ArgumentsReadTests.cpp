@@ -11,10 +11,7 @@ namespace Korvane::Pallox::Core::Protocol {
 namespace {
 
 using Json::JsonFormatException;
-using Json::Testing::ExpectFormatFault;
-using Json::Testing::FormatRefusal;
-using Json::Testing::Parsed;
-using Json::Testing::RefusalName;
+using namespace Json::Testing;
 using ::testing::ElementsAre;
 using ::testing::Optional;
 

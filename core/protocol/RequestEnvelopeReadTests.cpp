@@ -11,11 +11,7 @@ namespace Korvane::Pallox::Core::Protocol {
 namespace {
 
 using Json::JsonFormatException;
-using Json::Testing::ExpectFormatFault;
-using Json::Testing::FormatRefusal;
-using Json::Testing::Parsed;
-using Json::Testing::RefusalName;
-using Json::Testing::Utf8Bytes;
+using namespace Json::Testing;
 
 std::optional<RequestEnvelope> Read(std::string_view payload) {
     return ReadRequestEnvelope(Json::ParseStrictJson(Utf8Bytes(payload)));
