@@ -45,14 +45,19 @@ SignArguments RequestWithHashes(std::size_t count) {
     return arguments;
 }
 
-std::optional<std::string> FirstRefusal(const SignArguments& arguments) {
+// The message of the refusal, none when the validation passes.
+std::optional<std::string> FirstRefusal(const std::function<void()>& validate) {
     try {
-        static_cast<void>(HashSigning::ValidateSignRequest(arguments));
+        validate();
         return std::nullopt;
     } catch (const PalloxException& e) {
         EXPECT_EQ(e.Code(), "ERR_INVALID_ARGUMENT");
         return e.Message();
     }
+}
+
+std::optional<std::string> FirstRefusal(const SignArguments& arguments) {
+    return FirstRefusal([&] { static_cast<void>(HashSigning::ValidateSignRequest(arguments)); });
 }
 
 TEST(SignRequestValidation, AppliesEveryCheckInOrderWithItsMessage) {
@@ -162,13 +167,7 @@ std::optional<std::string> FirstRefusal(const DecodedCase& c) {
         documents.push_back(u"documento " + number + u".pdf");
     }
     c.change(hashes, documents);
-    try {
-        static_cast<void>(HashSigning::ValidateDecodedHashes(hashes, documents));
-        return std::nullopt;
-    } catch (const PalloxException& e) {
-        EXPECT_EQ(e.Code(), "ERR_INVALID_ARGUMENT");
-        return e.Message();
-    }
+    return FirstRefusal([&] { static_cast<void>(HashSigning::ValidateDecodedHashes(hashes, documents)); });
 }
 
 TEST(SignRequestValidation, HashesThatArriveAsBytesMeetTheChecksOfCountIdsAndNames) {
