@@ -7,10 +7,8 @@
 #include <exception>
 #include <utility>
 
-namespace Korvane::Pallox::Registration {
-
 // What the install, uninstall and manifests commands read from their options alike.
-namespace CommandOptions {
+namespace Korvane::Pallox::Registration::CommandOptions {
 
 using Text = Core::Base::Text;
 
@@ -33,6 +31,4 @@ template <typename Step> auto ReportingArgumentErrorsAsUsage(Step&& step) {
     }
 }
 
-} // namespace CommandOptions
-
-} // namespace Korvane::Pallox::Registration
+} // namespace Korvane::Pallox::Registration::CommandOptions

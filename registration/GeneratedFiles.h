@@ -2,11 +2,9 @@
 
 #include "core/base/Text.h"
 
-namespace Korvane::Pallox::Registration {
-
 // The file work of the registration commands. Every failure is a Core::Base::IOException naming the
 // path and the system's reason.
-namespace GeneratedFiles {
+namespace Korvane::Pallox::Registration::GeneratedFiles {
 
 // Creates the folder and any missing parents; an existing folder is fine. A bare drive or a
 // drive-relative folder is the drive's current folder.
@@ -20,6 +18,4 @@ void Write(Core::Base::TextView filePath, Core::Base::TextView text);
 // A file that does not exist is no error; a folder at the path is not the file and stays.
 void DeleteIfPresent(Core::Base::TextView filePath);
 
-} // namespace GeneratedFiles
-
-} // namespace Korvane::Pallox::Registration
+} // namespace Korvane::Pallox::Registration::GeneratedFiles

@@ -4,10 +4,8 @@
 
 #include <initializer_list>
 
-namespace Korvane::Pallox::Registration {
-
 // Paths of a given platform, whichever platform this program runs on.
-namespace PlatformPaths {
+namespace Korvane::Pallox::Registration::PlatformPaths {
 
 [[nodiscard]] char16_t Separator(HostPlatform platform) noexcept;
 
@@ -15,6 +13,4 @@ namespace PlatformPaths {
 // with one or, on Windows, with a drive's colon, and an empty folder gives the part alone.
 [[nodiscard]] Text Join(HostPlatform platform, TextView folder, std::initializer_list<TextView> parts);
 
-} // namespace PlatformPaths
-
-} // namespace Korvane::Pallox::Registration
+} // namespace Korvane::Pallox::Registration::PlatformPaths

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace Korvane::Pallox::Platform::Windows {
-
 // The values the signing window hands to a CNG key provider, and the lines it writes when it cannot.
-namespace SigningKeyProperties {
+namespace Korvane::Pallox::Platform::Windows::SigningKeyProperties {
 
 // "HWND Handle": the 64-bit window handle value, little-endian.
 [[nodiscard]] std::array<std::uint8_t, 8> WindowHandleBytes(std::uint64_t hwnd);
@@ -24,6 +22,4 @@ namespace SigningKeyProperties {
 // The line for a signing window that did not come up, with its final line feed.
 [[nodiscard]] std::string WindowUnavailableLine();
 
-} // namespace SigningKeyProperties
-
-} // namespace Korvane::Pallox::Platform::Windows
+} // namespace Korvane::Pallox::Platform::Windows::SigningKeyProperties

@@ -4,10 +4,8 @@
 
 #include <optional>
 
-namespace Korvane::Pallox::Registration {
-
 // The paths the system reports to the registration commands.
-namespace SystemPaths {
+namespace Korvane::Pallox::Registration::SystemPaths {
 
 // The running executable's full path; none when the system cannot tell.
 [[nodiscard]] std::optional<Core::Base::Text> RunningExecutable();
@@ -19,6 +17,4 @@ namespace SystemPaths {
 [[nodiscard]] Core::Base::Text ProfileFolder();
 [[nodiscard]] Core::Base::Text LocalAppDataFolder();
 
-} // namespace SystemPaths
-
-} // namespace Korvane::Pallox::Registration
+} // namespace Korvane::Pallox::Registration::SystemPaths

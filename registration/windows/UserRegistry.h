@@ -2,10 +2,8 @@
 
 #include "core/base/Text.h"
 
-namespace Korvane::Pallox::Registration {
-
 // Keys below HKEY_CURRENT_USER. Failures are Core::Base::IOException with the system's reason.
-namespace UserRegistry {
+namespace Korvane::Pallox::Registration::UserRegistry {
 
 // Creates the key (or opens it) and sets its default value to the text, as a string value.
 void SetDefaultValue(Core::Base::TextView keyPath, Core::Base::TextView value);
@@ -14,6 +12,4 @@ void SetDefaultValue(Core::Base::TextView keyPath, Core::Base::TextView value);
 // no error.
 void DeleteKey(Core::Base::TextView keyPath);
 
-} // namespace UserRegistry
-
-} // namespace Korvane::Pallox::Registration
+} // namespace Korvane::Pallox::Registration::UserRegistry
