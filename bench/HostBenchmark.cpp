@@ -14,6 +14,7 @@
 #include "platform/windows/crypto/CryptoApiCertificate.h"
 #include "platform/windows/crypto/WindowsPkcs12Platform.h"
 #include "platform/windows/testing/BareSigning.h"
+#include "platform/windows/testing/PipeConnection.h"
 #include "tests/support/FixtureFiles.h"
 
 // clang-format off: psapi.h needs windows.h before it.
@@ -39,6 +40,7 @@ namespace {
 
 using namespace Korvane::Pallox::Core;
 using Host::Testing::HostConnection;
+using Korvane::Pallox::Platform::Windows::Testing::MakePipeConnection;
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 using Korvane::Pallox::Platform::Windows::Testing::BareCngSignAndVerify;
@@ -81,7 +83,7 @@ std::shared_ptr<Host::PalloxCommandProcessor> MakeProcessor(std::shared_ptr<Prom
 class RunningHost {
 public:
     explicit RunningHost(std::shared_ptr<Prompts::IUserPrompts> prompts)
-        : connection_(Host::Testing::MakePipeConnection()),
+        : connection_(MakePipeConnection()),
           host_(connection_->HostInput(), connection_->HostOutput(), MakeProcessor(std::move(prompts))),
           thread_([this](std::stop_token token) { Serve(std::move(token)); }) {
         Require(connection_->Answers().WaitForCount(1), "the host's greeting");
@@ -146,7 +148,7 @@ void AnswerWithStatus(HostConnection& connection, int requests) {
 }
 
 double BareStatusPerSecond(int requests) {
-    const auto connection = Host::Testing::MakePipeConnection();
+    const auto connection = MakePipeConnection();
     std::jthread loop([&] { AnswerWithStatus(*connection, requests); });
     const auto seconds =
         SecondsToAnswer(*connection, CommandFrame("status"), requests, static_cast<std::size_t>(requests));

@@ -2,6 +2,7 @@
 #include "cli/CliUsageException.h"
 #include "cli/HiddenInput.h"
 #include "cli/testing/FakeCliCertificatePlatform.h"
+#include "cli/testing/ScratchFolder.h"
 #include "core/base/PalloxException.h"
 #include "core/certificates/CertificateIdText.h"
 #include "core/certificates/testing/TestCertificates.h"
@@ -24,6 +25,7 @@ using Core::Certificates::CertificateOrigin;
 using Core::Certificates::ICertificate;
 using Testing::FakeCliCertificatePlatform;
 using Testing::ReleaseLog;
+using Testing::ScratchFolder;
 using Testing::ScriptedConsole;
 using Testing::Tracked;
 namespace Certificates = Core::Certificates::Testing;
@@ -32,35 +34,6 @@ using Tests::FixturePath;
 std::filesystem::path Fixture(const std::string& name) {
     return FixturePath(name);
 }
-
-// A folder of files written by one test, gone with it.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("korvane-cli-certificate-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ScratchFolder(ScratchFolder&&) = delete;
-    ScratchFolder& operator=(ScratchFolder&&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    [[nodiscard]] std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
-        auto file = path_ / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 Text Units(const SecretText& secret) {
     return {secret.Units().begin(), secret.Units().end()};
@@ -92,7 +65,7 @@ Text ThumbprintOf(const std::string& fixture) {
 class CliCertificateTest : public ::testing::Test {
 protected:
     FakeCliCertificatePlatform platform{Certificates::PlatformPkcs12()};
-    ScratchFolder scratch;
+    ScratchFolder scratch{"korvane-cli-certificate-"};
     ReleaseLog released = std::make_shared<std::vector<std::string>>();
 };
 

@@ -1,5 +1,6 @@
 #include "cli/PathText.h"
 #include "cli/WholeFile.h"
+#include "cli/testing/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,31 +12,7 @@ namespace Korvane::Pallox::Cli {
 namespace {
 
 using Core::Base::Text;
-
-// A folder of this test's own, gone with it.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : path_(
-              std::filesystem::temp_directory_path() /
-              ("korvane-whole-file-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ScratchFolder(ScratchFolder&&) = delete;
-    ScratchFolder& operator=(ScratchFolder&&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    [[nodiscard]] const std::filesystem::path& Path() const noexcept { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using Testing::ScratchFolder;
 
 // The failure of reading the file: its error code and its message.
 std::filesystem::filesystem_error FailureOf(const std::filesystem::path& file) {
@@ -49,7 +26,7 @@ std::filesystem::filesystem_error FailureOf(const std::filesystem::path& file) {
 }
 
 TEST(ReadWholeFile, ReadsEveryByte) {
-    const ScratchFolder folder;
+    const ScratchFolder folder{"korvane-whole-file-"};
     const auto file = folder.Path() / "bytes.bin";
     std::ofstream(file, std::ios::binary) << std::string("a\0\x1A\r\n\xFF", 6);
     const auto bytes = ReadWholeFile(file);
@@ -57,7 +34,7 @@ TEST(ReadWholeFile, ReadsEveryByte) {
 }
 
 TEST(ReadWholeFile, SaysAFolderIsNotAFileAndAMissingFileIsNotThere) {
-    const ScratchFolder folder;
+    const ScratchFolder folder{"korvane-whole-file-"};
     const auto missing = folder.Path() / "missing.p12";
     struct Case {
         std::filesystem::path File;

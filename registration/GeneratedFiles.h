@@ -2,23 +2,20 @@
 
 #include "core/base/Text.h"
 
-namespace Korvane::Pallox::Registration {
-
 // The file work of the registration commands. Every failure is a Core::Base::IOException naming the
 // path and the system's reason.
-class GeneratedFiles {
-public:
-    // Creates the folder and any missing parents; an existing folder is fine. A bare drive or a
-    // drive-relative folder is the drive's current folder.
-    static void CreateFolder(Core::Base::TextView folder);
-    static void CreateParentFolder(Core::Base::TextView filePath);
+namespace Korvane::Pallox::Registration::GeneratedFiles {
 
-    // Writes the text as UTF-8 without byte-order mark, replacing any existing file in one step (see
-    // LocalFileSystem::ReplaceContent): a failed or a parallel write leaves one whole text.
-    static void Write(Core::Base::TextView filePath, Core::Base::TextView text);
+// Creates the folder and any missing parents; an existing folder is fine. A bare drive or a
+// drive-relative folder is the drive's current folder.
+void CreateFolder(Core::Base::TextView folder);
+void CreateParentFolder(Core::Base::TextView filePath);
 
-    // A file that does not exist is no error; a folder at the path is not the file and stays.
-    static void DeleteIfPresent(Core::Base::TextView filePath);
-};
+// Writes the text as UTF-8 without byte-order mark, replacing any existing file in one step (see
+// LocalFileSystem::ReplaceContent): a failed or a parallel write leaves one whole text.
+void Write(Core::Base::TextView filePath, Core::Base::TextView text);
 
-} // namespace Korvane::Pallox::Registration
+// A file that does not exist is no error; a folder at the path is not the file and stays.
+void DeleteIfPresent(Core::Base::TextView filePath);
+
+} // namespace Korvane::Pallox::Registration::GeneratedFiles

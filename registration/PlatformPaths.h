@@ -4,16 +4,13 @@
 
 #include <initializer_list>
 
-namespace Korvane::Pallox::Registration {
-
 // Paths of a given platform, whichever platform this program runs on.
-class PlatformPaths {
-public:
-    [[nodiscard]] static char16_t Separator(HostPlatform platform) noexcept;
+namespace Korvane::Pallox::Registration::PlatformPaths {
 
-    // Appends each part with the platform's separator; none is added after a folder that already ends
-    // with one or, on Windows, with a drive's colon, and an empty folder gives the part alone.
-    [[nodiscard]] static Text Join(HostPlatform platform, TextView folder, std::initializer_list<TextView> parts);
-};
+[[nodiscard]] char16_t Separator(HostPlatform platform) noexcept;
 
-} // namespace Korvane::Pallox::Registration
+// Appends each part with the platform's separator; none is added after a folder that already ends
+// with one or, on Windows, with a drive's colon, and an empty folder gives the part alone.
+[[nodiscard]] Text Join(HostPlatform platform, TextView folder, std::initializer_list<TextView> parts);
+
+} // namespace Korvane::Pallox::Registration::PlatformPaths

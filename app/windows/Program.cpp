@@ -13,7 +13,7 @@
 #include "core/host/FailureDescription.h"
 #include "core/host/PalloxOptions.h"
 #include "platform/win32/MultithreadedApartment.h"
-#include "platform/windows/WindowsUserPrompts.h"
+#include "platform/windows/ConfirmationDialog.h"
 #include "registration/CliCommands.h"
 #include "remote/Environment.h"
 #include "remote/SignCommand.h"
@@ -50,7 +50,7 @@ CommandHandlers Handlers() {
     });
     handlers.Install = InApartment(&Registration::CliCommands::Install);
     handlers.Manifests = &Registration::CliCommands::Manifests;
-    handlers.HasTaskDialog = &Platform::Windows::WindowsUserPrompts::HasTaskDialog;
+    handlers.HasTaskDialog = &Platform::Windows::ConfirmationDialog::HasTaskDialog;
     return handlers;
 }
 

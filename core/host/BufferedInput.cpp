@@ -9,9 +9,11 @@ namespace Korvane::Pallox::Core::Host {
 BufferedInput::BufferedInput(Protocol::IInputStream& input, std::size_t capacity) : input_(input), buffer_(capacity) {}
 
 std::size_t BufferedInput::Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) {
-    // Bytes already buffered do not outlast a stop: the reader must see it at its next read.
+    // Bytes already buffered do not outlast a stop. The stop goes to the input below, which refuses the
+    // read as every input does, so the reader's last call always reaches the input it leaves.
     if (stopToken.stop_requested()) {
-        throw Base::OperationCanceledException();
+        start_ = end_;
+        return input_.Read(buffer, std::move(stopToken));
     }
     if (start_ == end_) {
         if (buffer.size() >= buffer_.size()) {

@@ -20,7 +20,10 @@ class ChunkedInput final : public Protocol::IInputStream {
 public:
     explicit ChunkedInput(std::deque<Bytes> chunks) : chunks_(std::move(chunks)) {}
 
-    std::size_t Read(std::span<std::uint8_t> buffer, std::stop_token /*stopToken*/) override {
+    std::size_t Read(std::span<std::uint8_t> buffer, std::stop_token stopToken) override {
+        if (stopToken.stop_requested()) {
+            throw Base::OperationCanceledException();
+        }
         asked_.push_back(buffer.size());
         if (chunks_.empty()) {
             return 0;

@@ -1,14 +1,15 @@
+#include "platform/windows/CertificateFilePicker.h"
+
 #include "core/prompts/PromptUnavailableException.h"
 #include "platform/win32/NativeMethods.h"
 #include "platform/win32/WideText.h"
-#include "platform/windows/WindowsUserPrompts.h"
 
 #include <array>
 #include <cstdio>
 #include <source_location>
 #include <vector>
 
-namespace Korvane::Pallox::Platform::Windows {
+namespace Korvane::Pallox::Platform::Windows::CertificateFilePicker {
 namespace {
 
 using Core::Base::Text;
@@ -35,7 +36,7 @@ std::string FileDialogFailure(DWORD code) {
 
 } // namespace
 
-std::optional<Text> WindowsUserPrompts::PickCertificateFile(const Core::Prompts::PromptTexts& texts) {
+std::optional<Text> PickCertificateFile(const Core::Prompts::PromptTexts& texts) {
     const Text filter = FilterFor(texts);
     // Zero-filled, so the dialog starts without a file name.
     std::vector<wchar_t> path(PathCapacity, L'\0');
@@ -63,4 +64,4 @@ std::optional<Text> WindowsUserPrompts::PickCertificateFile(const Core::Prompts:
         FileDialogFailure(code), {"GetOpenFileNameW", code, where.file_name(), where.line(), where.function_name()});
 }
 
-} // namespace Korvane::Pallox::Platform::Windows
+} // namespace Korvane::Pallox::Platform::Windows::CertificateFilePicker

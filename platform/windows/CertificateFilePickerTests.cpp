@@ -1,17 +1,9 @@
-#include "core/prompts/PromptTexts.h"
-#include "platform/windows/WindowsUserPrompts.h"
-#include "platform/windows/testing/DialogDriver.h"
+#include "platform/windows/testing/PromptTestSupport.h"
 
 #include <fstream>
-#include <gtest/gtest.h>
 
-namespace Korvane::Pallox::Platform::Windows {
+namespace Korvane::Pallox::Platform::Windows::Testing {
 namespace {
-
-using Core::Prompts::PromptTexts;
-using Testing::WaitForCompletion;
-using Testing::WaitForWindow;
-using Testing::Wide;
 
 // Ids of the Explorer-style open dialog: the file-type combo box and the file-name box.
 constexpr int FileTypeCombo = 1136;
@@ -65,4 +57,4 @@ TEST(CertificateFilePickerTest, CancelAnswersNone) {
 }
 
 } // namespace
-} // namespace Korvane::Pallox::Platform::Windows
+} // namespace Korvane::Pallox::Platform::Windows::Testing

@@ -1,3 +1,5 @@
+#include "platform/windows/ConfirmationDialog.h"
+
 #include "platform/win32/NativeMethods.h"
 #include "platform/win32/PlatformErrors.h"
 #include "platform/win32/ScopeGuard.h"
@@ -6,11 +8,10 @@
 #include "platform/windows/BrandIcons.h"
 #include "platform/windows/WindowChrome.h"
 #include "platform/windows/WindowGeometry.h"
-#include "platform/windows/WindowsUserPrompts.h"
 
 #include <array>
 
-namespace Korvane::Pallox::Platform::Windows {
+namespace Korvane::Pallox::Platform::Windows::ConfirmationDialog {
 namespace {
 
 using Core::Base::Text;
@@ -50,16 +51,17 @@ void OnCreated(HWND hwnd, TaskDialogState& state) {
 
 } // namespace
 
-bool WindowsUserPrompts::HasTaskDialog() {
+bool HasTaskDialog() {
     return ExportsTaskDialog();
 }
 
-bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationRequest& request) const {
+bool ShowConfirmation(const Core::Prompts::SignConfirmationRequest& request, std::uint64_t owner,
+                      TaskDialogProbe hasTaskDialog) {
     const PromptTexts& texts = PromptTexts::ForLanguage(request.Language);
     const Text instruction = texts.InstructionFor(request.Origin);
     const Text body = texts.ConfirmationBody(request);
     const Text title = u"Korvane Varirovarove \u2014 " + texts.ConfirmWindowTitle;
-    if (!hasTaskDialog_()) {
+    if (!hasTaskDialog()) {
         return ConfirmWithMessageBox(texts, title, instruction, body);
     }
 
@@ -67,7 +69,7 @@ bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationR
     const Win32::UniqueIcon mainIcon =
         BrandIcons::CreateIcon(WindowGeometry::ScaleForDpi(BaseIconSize, Win32::NativeMethods::GetDpiForSystem()));
     TaskDialogState state;
-    state.Owner = reinterpret_cast<HWND>(owner_);
+    state.Owner = reinterpret_cast<HWND>(owner);
     // Each label's first character is its access key, and a document's or subject's own "&" shows as
     // written; the note after the line feed is shown under the label. The instruction, the content and the
     // footer are drawn as written, so they are given unchanged.
@@ -100,8 +102,8 @@ bool WindowsUserPrompts::ShowConfirmation(const Core::Prompts::SignConfirmationR
     return pressed == SignButtonId;
 }
 
-HRESULT CALLBACK WindowsUserPrompts::TaskDialogCallback(HWND hwnd, UINT notification, WPARAM /*wParam*/,
-                                                        LPARAM /*lParam*/, LONG_PTR referenceData) {
+HRESULT CALLBACK TaskDialogCallback(HWND hwnd, UINT notification, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                                    LONG_PTR referenceData) {
     auto& state = *reinterpret_cast<TaskDialogState*>(referenceData);
     if (notification == TDN_CREATED) {
         OnCreated(hwnd, state);
@@ -114,8 +116,7 @@ HRESULT CALLBACK WindowsUserPrompts::TaskDialogCallback(HWND hwnd, UINT notifica
     return S_OK;
 }
 
-bool WindowsUserPrompts::ConfirmWithMessageBox(const PromptTexts& texts, const Text& title, const Text& instruction,
-                                               const Text& body) {
+bool ConfirmWithMessageBox(const PromptTexts& texts, const Text& title, const Text& instruction, const Text& body) {
     const Text text = instruction + u"\n\n" + body + u"\n\n" + texts.Footer;
     const int answer =
         Win32::NativeMethods::MessageBoxW(nullptr, Win32::AsWide(text), Win32::AsWide(title),
@@ -123,4 +124,4 @@ bool WindowsUserPrompts::ConfirmWithMessageBox(const PromptTexts& texts, const T
     return answer == IDOK;
 }
 
-} // namespace Korvane::Pallox::Platform::Windows
+} // namespace Korvane::Pallox::Platform::Windows::ConfirmationDialog

@@ -1,18 +1,9 @@
-#include "core/prompts/PromptTexts.h"
-#include "platform/windows/WindowsUserPrompts.h"
-#include "platform/windows/testing/DialogDriver.h"
+#include "platform/windows/testing/PromptTestSupport.h"
 
 #include <algorithm>
-#include <gtest/gtest.h>
 
-namespace Korvane::Pallox::Platform::Windows {
+namespace Korvane::Pallox::Platform::Windows::Testing {
 namespace {
-
-using Core::Prompts::PromptTexts;
-using Core::Prompts::SignConfirmationRequest;
-using Testing::WaitForCompletion;
-using Testing::WaitForWindow;
-using Testing::Wide;
 
 constexpr int SignLinkId = 100;
 
@@ -21,7 +12,7 @@ SignConfirmationRequest Request(std::u16string language, std::vector<std::u16str
 }
 
 std::wstring TitleFor(const PromptTexts& texts) {
-    return L"Korvane Varirovarove \u2014 " + Wide(texts.ConfirmWindowTitle);
+    return ProductTitled(texts.ConfirmWindowTitle);
 }
 
 enum class Gesture { SignLink, CancelLink, Escape, Enter, Close, OkButton, CancelButton };
@@ -35,10 +26,10 @@ void Perform(HWND dialog, Gesture gesture) {
         PostMessageW(dialog, TDM_CLICK_BUTTON, IDCANCEL, 0);
         break;
     case Gesture::Escape:
-        Testing::PressKey(dialog, VK_ESCAPE);
+        PressKey(dialog, VK_ESCAPE);
         break;
     case Gesture::Enter:
-        Testing::PressKey(dialog, VK_RETURN);
+        PressKey(dialog, VK_RETURN);
         break;
     case Gesture::Close:
         PostMessageW(dialog, WM_CLOSE, 0, 0);
@@ -82,10 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Gestures, TaskDialogAnswerTest,
                                          GestureCase{"Close", Gesture::Close, false}),
                          [](const auto& instance) { return std::string(instance.param.Name); });
 
-bool NoTaskDialog() {
-    return false;
-}
-
 class MessageBoxAnswerTest : public testing::TestWithParam<GestureCase> {};
 
 TEST_P(MessageBoxAnswerTest, OnlyOkConfirms) {
@@ -119,7 +106,7 @@ TEST_P(ConfirmationTextTest, TaskDialogShowsTheTextsOfTheLanguage) {
     HWND dialog = WaitForWindow(TitleFor(texts));
     ASSERT_NE(dialog, nullptr);
 
-    const auto shown = Testing::ChildTexts(dialog);
+    const auto shown = ChildTexts(dialog);
     EXPECT_TRUE(Contains(shown, Wide(texts.InstructionFor(request.Origin))));
     EXPECT_TRUE(Contains(shown, Wide(texts.ConfirmationBody(request))));
     EXPECT_TRUE(Contains(shown, Wide(texts.Footer)));
@@ -137,7 +124,7 @@ TEST_P(ConfirmationTextTest, MessageBoxJoinsInstructionBodyAndFooter) {
 
     const std::wstring expected = Wide(texts.InstructionFor(request.Origin)) + L"\n\n" +
                                   Wide(texts.ConfirmationBody(request)) + L"\n\n" + Wide(texts.Footer);
-    EXPECT_TRUE(Contains(Testing::ChildTexts(box), expected));
+    EXPECT_TRUE(Contains(ChildTexts(box), expected));
     PostMessageW(box, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitForCompletion(answer));
     EXPECT_FALSE(answer.Get());
@@ -172,9 +159,9 @@ TEST_P(AmpersandTest, NamesReachTheCommandLinksDoubledAndTheContentAsWritten) {
     HWND dialog = WaitForWindow(TitleFor(texts));
     ASSERT_NE(dialog, nullptr);
 
-    EXPECT_NE(Testing::FindChild(dialog, L"Button", GetParam().SignLink), nullptr);
-    EXPECT_NE(Testing::FindChild(dialog, L"Button", GetParam().CancelLink), nullptr);
-    EXPECT_TRUE(Contains(Testing::ChildTexts(dialog), Wide(texts.ConfirmationBody(request))));
+    EXPECT_NE(FindChild(dialog, L"Button", GetParam().SignLink), nullptr);
+    EXPECT_NE(FindChild(dialog, L"Button", GetParam().CancelLink), nullptr);
+    EXPECT_TRUE(Contains(ChildTexts(dialog), Wide(texts.ConfirmationBody(request))));
     PostMessageW(dialog, TDM_CLICK_BUTTON, IDCANCEL, 0);
     ASSERT_TRUE(WaitForCompletion(answer));
 }
@@ -189,4 +176,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, AmpersandTest,
                          [](const auto& instance) { return std::string(instance.param.Name); });
 
 } // namespace
-} // namespace Korvane::Pallox::Platform::Windows
+} // namespace Korvane::Pallox::Platform::Windows::Testing

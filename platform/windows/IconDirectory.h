@@ -31,13 +31,14 @@ private:
 };
 
 // Reads the directory of a Windows .ico file (little-endian ICONDIR and 16-byte ICONDIRENTRY records).
-class IconDirectory {
-public:
-    // The narrowest image at least size pixels wide, else the widest; the first of equal widths wins.
-    // A malformed file throws FormatException; a size or offset of 2^31 or more throws std::overflow_error.
-    [[nodiscard]] static IconImageChoice PickIconImage(std::span<const std::uint8_t> ico, std::int32_t size);
-    // The chosen image of ico in a buffer of its own; a choice outside the file throws FormatException.
-    [[nodiscard]] static IconImageBytes CopyImage(std::span<const std::uint8_t> ico, const IconImageChoice& choice);
-};
+namespace IconDirectory {
+
+// The narrowest image at least size pixels wide, else the widest; the first of equal widths wins.
+// A malformed file throws FormatException; a size or offset of 2^31 or more throws std::overflow_error.
+[[nodiscard]] IconImageChoice PickIconImage(std::span<const std::uint8_t> ico, std::int32_t size);
+// The chosen image of ico in a buffer of its own; a choice outside the file throws FormatException.
+[[nodiscard]] IconImageBytes CopyImage(std::span<const std::uint8_t> ico, const IconImageChoice& choice);
+
+} // namespace IconDirectory
 
 } // namespace Korvane::Pallox::Platform::Windows

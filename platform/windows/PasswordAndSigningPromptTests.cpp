@@ -1,30 +1,16 @@
-#include "core/prompts/PromptTexts.h"
-#include "platform/windows/WindowsUserPrompts.h"
-#include "platform/windows/testing/DialogDriver.h"
+#include "platform/windows/testing/PromptTestSupport.h"
 
-#include <gtest/gtest.h>
-
-namespace Korvane::Pallox::Platform::Windows {
+namespace Korvane::Pallox::Platform::Windows::Testing {
 namespace {
 
-using Core::Prompts::PromptTexts;
-using Testing::WaitForCompletion;
-using Testing::WaitForWindow;
-using Testing::Wide;
-
 constexpr int PasswordEdit = 205;
-
-// The password dialog and the signing window carry the product name before their own title.
-std::wstring TitleOf(const std::u16string& title) {
-    return L"Korvane Varirovarove \u2014 " + Wide(title);
-}
 
 const Core::Prompts::PasswordRequest Request{u"C:\\certificados\\viz.p12", 1, 3, false, u"pt"};
 
 TEST(PasswordPromptTest, OpenAnswersWhatWasTypedAndCancelAnswersNone) {
     WindowsUserPrompts prompts(0);
     auto typed = prompts.RequestPasswordAsync(Request, std::stop_token{});
-    HWND dialog = WaitForWindow(TitleOf(PromptTexts::Portuguese().PasswordTitle));
+    HWND dialog = WaitForWindow(ProductTitled(PromptTexts::Portuguese().PasswordTitle));
     ASSERT_NE(dialog, nullptr);
     SetDlgItemTextW(dialog, PasswordEdit, L"s3gredo");
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
@@ -34,7 +20,7 @@ TEST(PasswordPromptTest, OpenAnswersWhatWasTypedAndCancelAnswersNone) {
     EXPECT_EQ(std::u16string(password->Units().begin(), password->Units().end()), u"s3gredo");
 
     auto cancelled = prompts.RequestPasswordAsync(Request, std::stop_token{});
-    dialog = WaitForWindow(TitleOf(PromptTexts::Portuguese().PasswordTitle));
+    dialog = WaitForWindow(ProductTitled(PromptTexts::Portuguese().PasswordTitle));
     ASSERT_NE(dialog, nullptr);
     PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitForCompletion(cancelled));
@@ -44,7 +30,7 @@ TEST(PasswordPromptTest, OpenAnswersWhatWasTypedAndCancelAnswersNone) {
 TEST(SigningActivityPromptTest, ShowsTheSigningWindowUntilDisposed) {
     WindowsUserPrompts prompts(0);
     auto activity = prompts.BeginSigningActivity({u"https://sign.korvane.example", 2, u"en"});
-    HWND window = WaitForWindow(TitleOf(PromptTexts::English().SigningWindowTitle));
+    HWND window = WaitForWindow(ProductTitled(PromptTexts::English().SigningWindowTitle));
     ASSERT_NE(window, nullptr);
 
     activity->Dispose();
@@ -52,4 +38,4 @@ TEST(SigningActivityPromptTest, ShowsTheSigningWindowUntilDisposed) {
 }
 
 } // namespace
-} // namespace Korvane::Pallox::Platform::Windows
+} // namespace Korvane::Pallox::Platform::Windows::Testing

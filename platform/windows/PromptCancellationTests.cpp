@@ -1,27 +1,12 @@
-#include "core/prompts/PromptTexts.h"
-#include "platform/windows/WindowsUserPrompts.h"
-#include "platform/windows/testing/DialogDriver.h"
+#include "platform/windows/testing/PromptTestSupport.h"
 
-#include <gtest/gtest.h>
-
-namespace Korvane::Pallox::Platform::Windows {
+namespace Korvane::Pallox::Platform::Windows::Testing {
 namespace {
-
-using Core::Prompts::PromptTexts;
-using Core::Prompts::SignConfirmationRequest;
-using Testing::WaitForCompletion;
-using Testing::WaitForWindow;
-using Testing::Wide;
 
 const SignConfirmationRequest Request{
     u"https://sign.korvane.example", u"Viz Odiza", u"EC Teste", {u"contrato.pdf"}, u"pt"};
-const std::wstring ConfirmationTitle =
-    L"Korvane Varirovarove \u2014 " + Wide(PromptTexts::Portuguese().ConfirmWindowTitle);
+const std::wstring ConfirmationTitle = ProductTitled(PromptTexts::Portuguese().ConfirmWindowTitle);
 const std::wstring PickerTitle = Wide(PromptTexts::Portuguese().ChooseFileTitle);
-
-bool NoTaskDialog() {
-    return false;
-}
 
 // Starts one kind of prompt and, once it has been closed, tells whether it answered "declined".
 struct PromptKind {
@@ -30,19 +15,19 @@ struct PromptKind {
     std::function<std::function<bool()>(std::stop_token)> Start;
 };
 
-std::function<bool()> StartConfirmation(WindowsUserPrompts::TaskDialogProbe probe, std::stop_token token) {
+std::function<bool()> StartConfirmation(ConfirmationDialog::TaskDialogProbe probe, std::stop_token token) {
     auto answer = WindowsUserPrompts(0, probe).ConfirmSignAsync(Request, std::move(token));
     return [answer]() mutable {
         return WaitForCompletion(answer) && !answer.Get();
     };
 }
 
-const std::wstring PasswordTitle = L"Korvane Varirovarove \u2014 " + Wide(PromptTexts::Portuguese().PasswordTitle);
+const std::wstring PasswordTitle = ProductTitled(PromptTexts::Portuguese().PasswordTitle);
 
 const PromptKind Kinds[] = {
     {"TaskDialog", ConfirmationTitle,
      [](std::stop_token token) {
-         return StartConfirmation(&WindowsUserPrompts::HasTaskDialog, std::move(token));
+         return StartConfirmation(&ConfirmationDialog::HasTaskDialog, std::move(token));
      }},
     {"MessageBox", ConfirmationTitle,
      [](std::stop_token token) {
@@ -107,4 +92,4 @@ TEST(PromptCancellationTest, EachCancellationReachesOnlyItsOwnPrompt) {
 }
 
 } // namespace
-} // namespace Korvane::Pallox::Platform::Windows
+} // namespace Korvane::Pallox::Platform::Windows::Testing

@@ -46,19 +46,20 @@ public:
 };
 
 // The arithmetic of window placement and scaling, kept apart from the calls that read and move windows.
-class WindowGeometry {
-public:
-    // The top-left corner that centres a width x height window over owner, kept inside workArea; a window
-    // larger than the work area is aligned with its left or top edge.
-    [[nodiscard]] static ScreenPoint ClampToWorkArea(const ScreenRect& owner, std::int32_t width, std::int32_t height,
-                                                     const ScreenRect& workArea);
-    // Centres window over owner inside workArea, the work area of the owner's monitor. The first move takes
-    // the window onto that monitor at its present size; when the monitor's DPI differs, the system rescales
-    // the window during that move, and the new size is centred again. Nothing moves when the window cannot
-    // be measured.
-    static void CenterOver(IPlacedWindow& window, const ScreenRect& owner, const ScreenRect& workArea);
-    // value scaled from 96 DPI to dpi, rounded half away from zero and saturated; a dpi of 0 keeps value.
-    [[nodiscard]] static std::int32_t ScaleForDpi(std::int32_t value, std::uint32_t dpi);
-};
+namespace WindowGeometry {
+
+// The top-left corner that centres a width x height window over owner, kept inside workArea; a window
+// larger than the work area is aligned with its left or top edge.
+[[nodiscard]] ScreenPoint ClampToWorkArea(const ScreenRect& owner, std::int32_t width, std::int32_t height,
+                                          const ScreenRect& workArea);
+// Centres window over owner inside workArea, the work area of the owner's monitor. The first move takes
+// the window onto that monitor at its present size; when the monitor's DPI differs, the system rescales
+// the window during that move, and the new size is centred again. Nothing moves when the window cannot
+// be measured.
+void CenterOver(IPlacedWindow& window, const ScreenRect& owner, const ScreenRect& workArea);
+// value scaled from 96 DPI to dpi, rounded half away from zero and saturated; a dpi of 0 keeps value.
+[[nodiscard]] std::int32_t ScaleForDpi(std::int32_t value, std::uint32_t dpi);
+
+} // namespace WindowGeometry
 
 } // namespace Korvane::Pallox::Platform::Windows

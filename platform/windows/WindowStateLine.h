@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <string>
 
-namespace Korvane::Pallox::Platform::Windows {
-
 // The diagnostic line that tells how a prompt window came up: its owner, its extended style and whether
 // it got the foreground.
-class WindowStateLine {
-public:
-    // One UTF-8 line with the "korvane-pallox: " prefix and a final line feed.
-    [[nodiscard]] static std::string Format(Core::Base::TextView name, std::uint64_t owner, std::uint32_t exStyle,
-                                            bool granted);
-};
+namespace Korvane::Pallox::Platform::Windows::WindowStateLine {
 
-} // namespace Korvane::Pallox::Platform::Windows
+// One UTF-8 line with the "korvane-pallox: " prefix and a final line feed.
+[[nodiscard]] std::string Format(Core::Base::TextView name, std::uint64_t owner, std::uint32_t exStyle, bool granted);
+
+} // namespace Korvane::Pallox::Platform::Windows::WindowStateLine

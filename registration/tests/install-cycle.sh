@@ -7,17 +7,11 @@
 # host path to register; then the build's Firefox add-on id)
 set -euo pipefail
 wine_run=$1 command_exe=$2 driver=$3 host_exe=$4 firefox_id=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-id=abcdefghijklmnopabcdefghijklmnop
-chrome='Software\Google\Chrome\NativeMessagingHosts\pt.korvane.pallox'
-edge='Software\Microsoft\Edge\NativeMessagingHosts\pt.korvane.pallox'
-firefox='Software\Mozilla\NativeMessagingHosts\pt.korvane.pallox'
+extra_keys=('Software\Google\Chrome\NativeMessagingHosts\other.host')
+# shellcheck source=registration/tests/registration-state.sh
+source "$(dirname "${BASH_SOURCE[0]}")/registration-state.sh"
 host="Z:${host_exe//\//\\}"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wine() { "$wine_run" "$@"; }
 # A program of the build, its exit code as a Windows parent reads it.
 wine_exe() { "$wine_run" --windows-exit-code "$@"; }
 # Runs a command; its standard output (without CR) in $work/out, standard error in $work/err, exit code in $rc.
@@ -64,25 +58,8 @@ expect_keys() {
   done
 }
 
-read_state
-local_app_data=$(sed -n 's/^local-app-data: //p' "$work/out")
-unix_local=$(wine winepath.exe -u "$local_app_data" | tr -d '\r')
-[[ -d $unix_local ]] || fail "no local application data folder at $unix_local"
-folder="$local_app_data\\Korvane\\Pallox"
 chromium_file="$folder\\pt.korvane.pallox.chromium.json"
 firefox_file="$folder\\pt.korvane.pallox.firefox.json"
-unix_folder="$unix_local/Korvane/Pallox"
-
-clean() {
-  local key
-  for key in "$chrome" "$edge" "$firefox"; do
-    wine reg delete "HKCU\\$key" /f >/dev/null 2>&1 || true
-  done
-  wine reg delete 'HKCU\Software\Google\Chrome\NativeMessagingHosts\other.host' /f >/dev/null 2>&1 || true
-  rm -rf "$unix_local/Korvane"
-}
-clean
-trap 'clean; rm -rf "$work"' EXIT
 
 install_lines=("escrever $chromium_file" "escrever $firefox_file" "registar HKCU\\$chrome" "registar HKCU\\$edge"
                "registar HKCU\\$firefox" "Host pt.korvane.pallox registado para $host.")

@@ -7,36 +7,14 @@
 # program that runs the commands, the test driver that reads the registry back)
 set -euo pipefail
 wine_run=$1 command_exe=$2 driver=$3 rounds=${4:-30}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+extra_keys=()
+# shellcheck source=registration/tests/registration-state.sh
+source "$(dirname "${BASH_SOURCE[0]}")/registration-state.sh"
 
-id=abcdefghijklmnopabcdefghijklmnop
-chrome='Software\Google\Chrome\NativeMessagingHosts\pt.korvane.pallox'
-edge='Software\Microsoft\Edge\NativeMessagingHosts\pt.korvane.pallox'
-firefox='Software\Mozilla\NativeMessagingHosts\pt.korvane.pallox'
 # Paths of different lengths, so that a mix of two texts is never one of the texts.
 hosts=('Z:\a.exe' 'Z:\opt\korvane\host.exe' 'Z:\opt\korvane\a much longer folder name\host.exe'
        'Z:\srv\p\korvane-pallox.exe')
 names=(chromium firefox)
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wine() { "$wine_run" "$@"; }
-
-wine "$driver" state | tr -d '\r' >"$work/state"
-local_app_data=$(sed -n 's/^local-app-data: //p' "$work/state")
-unix_local=$(wine winepath.exe -u "$local_app_data" | tr -d '\r')
-folder="$local_app_data\\Korvane\\Pallox"
-unix_folder="$unix_local/Korvane/Pallox"
-
-clean() {
-  local key
-  for key in "$chrome" "$edge" "$firefox"; do
-    wine reg delete "HKCU\\$key" /f >/dev/null 2>&1 || true
-  done
-  rm -rf "$unix_local/Korvane"
-}
-clean
-trap 'clean; rm -rf "$work"' EXIT
 
 # Runs install for host number $1; exit code, standard output and standard error (without CR) in
 # $work/run$1.rc, .out and .err.

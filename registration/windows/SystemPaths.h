@@ -4,20 +4,17 @@
 
 #include <optional>
 
-namespace Korvane::Pallox::Registration {
-
 // The paths the system reports to the registration commands.
-class SystemPaths {
-public:
-    // The running executable's full path; none when the system cannot tell.
-    [[nodiscard]] static std::optional<Core::Base::Text> RunningExecutable();
+namespace Korvane::Pallox::Registration::SystemPaths {
 
-    // The path made absolute against the current folder; none when the system refuses it (an empty path).
-    [[nodiscard]] static std::optional<Core::Base::Text> Absolute(Core::Base::TextView path);
+// The running executable's full path; none when the system cannot tell.
+[[nodiscard]] std::optional<Core::Base::Text> RunningExecutable();
 
-    // The current user's profile and local application-data folders; empty when the system cannot tell.
-    [[nodiscard]] static Core::Base::Text ProfileFolder();
-    [[nodiscard]] static Core::Base::Text LocalAppDataFolder();
-};
+// The path made absolute against the current folder; none when the system refuses it (an empty path).
+[[nodiscard]] std::optional<Core::Base::Text> Absolute(Core::Base::TextView path);
 
-} // namespace Korvane::Pallox::Registration
+// The current user's profile and local application-data folders; empty when the system cannot tell.
+[[nodiscard]] Core::Base::Text ProfileFolder();
+[[nodiscard]] Core::Base::Text LocalAppDataFolder();
+
+} // namespace Korvane::Pallox::Registration::SystemPaths

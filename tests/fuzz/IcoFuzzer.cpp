@@ -60,7 +60,7 @@ std::optional<IconImageChoice> PlainChoice(std::span<const std::uint8_t> ico, st
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using Korvane::Pallox::Platform::Windows::IconDirectory;
+    namespace IconDirectory = Korvane::Pallox::Platform::Windows::IconDirectory;
     const std::span<const std::uint8_t> ico(data, size);
     for (const std::int32_t wanted : {1, 16, 32, 48, 257}) {
         const auto expected = PlainChoice(ico, wanted);

@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace Korvane::Pallox::Core::Host::Testing {
 
@@ -46,11 +49,12 @@ private:
 // In-memory streams; output writes fail after failAfterFrames frames.
 [[nodiscard]] std::unique_ptr<HostConnection> MakeMemoryConnection(std::size_t failAfterFrames = NeverFail);
 
-#ifdef _WIN32
-// Two anonymous OS pipes with the Windows handle streams; after failAfterFrames frames the test closes its
-// end of the output pipe, so the host's next write fails as it would if the browser had gone. Made by the
-// Windows test support (platform/windows/testing), which the host tests link on Windows.
-[[nodiscard]] std::unique_ptr<HostConnection> MakePipeConnection(std::size_t failAfterFrames = NeverFail);
-#endif
+// A kind of connection the host tests run over, by name. "Memory" is first; the Windows test support adds
+// "Pipe" (two anonymous OS pipes with the handle streams) at static initialisation.
+struct ConnectionKind {
+    std::string Name;
+    std::function<std::unique_ptr<HostConnection>(std::size_t failAfterFrames)> Connect;
+};
+[[nodiscard]] std::vector<ConnectionKind>& ConnectionKinds();
 
 } // namespace Korvane::Pallox::Core::Host::Testing

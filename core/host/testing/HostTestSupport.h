@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -14,14 +15,15 @@ namespace Korvane::Pallox::Core::Host::Testing {
 
 enum class StreamKind { Memory, Pipe };
 
+// A connection of the named kind; a kind this program was not linked with fails the test that asks for it.
 [[nodiscard]] inline std::unique_ptr<HostConnection> Connect(StreamKind kind, std::size_t failAfterFrames = NeverFail) {
-#ifdef _WIN32
-    if (kind == StreamKind::Pipe) {
-        return MakePipeConnection(failAfterFrames);
+    const std::string name = kind == StreamKind::Memory ? "Memory" : "Pipe";
+    for (const ConnectionKind& known : ConnectionKinds()) {
+        if (known.Name == name) {
+            return known.Connect(failAfterFrames);
+        }
     }
-#endif
-    static_cast<void>(kind);
-    return MakeMemoryConnection(failAfterFrames);
+    throw std::logic_error("no " + name + " connections in this test program");
 }
 
 [[nodiscard]] inline std::string ErrorJson(const std::string& code, const std::string& message) {

@@ -50,4 +50,10 @@ std::unique_ptr<HostConnection> MakeMemoryConnection(std::size_t failAfterFrames
     return std::make_unique<MemoryConnection>(failAfterFrames);
 }
 
+std::vector<ConnectionKind>& ConnectionKinds() {
+    // Made on first use, so a kind added during static initialisation finds it there.
+    static std::vector<ConnectionKind> kinds{{"Memory", &MakeMemoryConnection}};
+    return kinds;
+}
+
 } // namespace Korvane::Pallox::Core::Host::Testing

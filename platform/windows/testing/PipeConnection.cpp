@@ -1,5 +1,6 @@
+#include "platform/windows/testing/PipeConnection.h"
+
 #include "core/host/testing/BlockingInputStream.h"
-#include "core/host/testing/HostConnection.h"
 #include "core/protocol/NativeMessageFraming.h"
 #include "platform/windows/HandleInputStream.h"
 #include "platform/windows/HandleOutputStream.h"
@@ -9,13 +10,13 @@
 #include <stdexcept>
 #include <thread>
 
-namespace Korvane::Pallox::Core::Host::Testing {
+namespace Korvane::Pallox::Platform::Windows::Testing {
 namespace {
 
-using Platform::Windows::HandleInputStream;
-using Platform::Windows::HandleOutputStream;
+using Core::Host::Testing::HostConnection;
+using Core::Host::Testing::WatchedInputStream;
 
-using Pipe = Platform::Windows::Testing::AnonymousPipe;
+using Pipe = AnonymousPipe;
 
 // Large enough that a burst of requests never blocks the writer while the host is busy.
 constexpr DWORD PipeBufferSize = 1U << 20U;
@@ -32,11 +33,11 @@ public:
         fromHost_.CloseWrite();
     }
 
-    Protocol::IInputStream& HostInput() override {
+    Core::Protocol::IInputStream& HostInput() override {
         handedOut_ = true;
         return watched_;
     }
-    Protocol::IOutputStream& HostOutput() override { return hostOutput_; }
+    Core::Protocol::IOutputStream& HostOutput() override { return hostOutput_; }
     void Send(std::span<const std::uint8_t> bytes) override {
         testOutput_.Write(bytes, {});
         testOutput_.Flush({});
@@ -57,9 +58,9 @@ private:
         try {
             HandleInputStream fromHost(fromHost_.ReadEnd());
             for (std::size_t count = 0; count < failAfterFrames;) {
-                const Protocol::Frame frame =
-                    Protocol::NativeMessageFraming::Read(fromHost, {}, std::numeric_limits<std::int32_t>::max());
-                if (frame.Kind != Protocol::FrameKind::Message) {
+                const Core::Protocol::Frame frame =
+                    Core::Protocol::NativeMessageFraming::Read(fromHost, {}, std::numeric_limits<std::int32_t>::max());
+                if (frame.Kind != Core::Protocol::FrameKind::Message) {
                     return;
                 }
                 // Closed before the frame is shown, so whatever the test sends next meets a closed pipe.
@@ -90,4 +91,4 @@ std::unique_ptr<HostConnection> MakePipeConnection(std::size_t failAfterFrames) 
     return std::make_unique<PipeConnection>(failAfterFrames);
 }
 
-} // namespace Korvane::Pallox::Core::Host::Testing
+} // namespace Korvane::Pallox::Platform::Windows::Testing
