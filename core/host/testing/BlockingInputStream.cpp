@@ -37,7 +37,6 @@ std::size_t WatchedInputStream::Read(std::span<std::uint8_t> buffer, std::stop_t
     {
         const std::scoped_lock lock(mutex_);
         ++activeReads_;
-        readerToken_ = stopToken;
     }
     try {
         const std::size_t got = inner_.Read(buffer, std::move(stopToken));
@@ -58,18 +57,7 @@ void WatchedInputStream::Leave(bool finished) {
 
 bool WatchedInputStream::WaitUntilReaderLeft() {
     std::unique_lock lock(mutex_);
-    // A stop is not announced to the stream, so the wait looks at the token again from time to time.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const auto left = [this] {
-        return activeReads_ == 0 && (finished_ || readerToken_.stop_requested());
-    };
-    while (!left()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        changed_.wait_for(lock, std::chrono::milliseconds(10));
-    }
-    return true;
+    return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_ && activeReads_ == 0; });
 }
 
 } // namespace Korvane::Pallox::Core::Host::Testing

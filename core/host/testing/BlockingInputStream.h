@@ -31,9 +31,8 @@ private:
     std::optional<std::stop_callback<WakeOnStop>> wake_;
 };
 
-// Passes reads through and tells when the reader has left for good (no read is in progress, and a read gave
-// the end or failed, or the reader's token is stopped: the host's reader reads nothing more after its stop),
-// so a test may free the streams without pulling them from under a detached reader.
+// Passes reads through and tells when the reader has left for good (a read gave the end or failed and no
+// read is in progress), so a test may free the streams without pulling them from under a detached reader.
 class WatchedInputStream final : public Protocol::IInputStream {
 public:
     explicit WatchedInputStream(Protocol::IInputStream& inner) noexcept : inner_(inner) {}
@@ -51,7 +50,6 @@ private:
     std::condition_variable changed_;
     int activeReads_ = 0;
     bool finished_ = false;
-    std::stop_token readerToken_;
 };
 
 } // namespace Korvane::Pallox::Core::Host::Testing
