@@ -24,7 +24,7 @@ using Testing::PasswordFor;
 using Tests::ReadFixture;
 
 const IPkcs12Platform& Platform() {
-    static const auto platform = Testing::PlatformPkcs12();
+    static const auto platform = Testing::PlatformUnderTest().PlatformPkcs12();
     return *platform;
 }
 
@@ -235,8 +235,8 @@ ReplacedImport Returning(std::vector<std::pair<const char*, bool>> fixtures) {
         std::vector<std::unique_ptr<ICertificate>> certificates;
         certificates.reserve(fixtures.size());
         for (const auto& [name, withKey] : fixtures) {
-            certificates.push_back(withKey ? Testing::FixtureCertificateWithKey(name)
-                                           : Testing::FixtureCertificate(name));
+            certificates.push_back(withKey ? Testing::PlatformUnderTest().FixtureCertificateWithKey(name)
+                                           : Testing::PlatformUnderTest().FixtureCertificate(name));
         }
         return certificates;
     });
