@@ -55,7 +55,7 @@ std::unique_ptr<ICertificate> Fake(const std::string& der,
 
 class ListCommandTest : public ::testing::Test {
 protected:
-    FakeCliCertificatePlatform platform{Certificates::PlatformPkcs12()};
+    FakeCliCertificatePlatform platform{Certificates::PlatformUnderTest().PlatformPkcs12()};
     StringTextWriter out;
 
     int List(const std::vector<Text>& args) { return CliCommands::List(args, out, platform, Now); }
@@ -183,7 +183,7 @@ protected:
 };
 
 TEST_F(ListFileTest, DescribesTheFileCertificateWhateverAllSays) {
-    const auto signer = Certificates::FixtureCertificate("rsa-nonrep");
+    const auto signer = Certificates::PlatformUnderTest().FixtureCertificate("rsa-nonrep");
     const Text prefix = u"Ficheiro " + p12 + u":\r\n  [aceite] Korvane Test Signer | emitido por Korvane Test CA | " +
                         u"v\u00E1lido at\u00E9 ";
     const Text suffix = u" | " + Core::Certificates::UpperHex(signer->Sha1Thumbprint()) + u"\r\n";

@@ -59,12 +59,13 @@ std::vector<Text> Subjects(const CliCertificate& certificate) {
 }
 
 Text ThumbprintOf(const std::string& fixture) {
-    return Core::Certificates::UpperHex(Certificates::FixtureCertificate(fixture)->Sha1Thumbprint());
+    return Core::Certificates::UpperHex(
+        Certificates::PlatformUnderTest().FixtureCertificate(fixture)->Sha1Thumbprint());
 }
 
 class CliCertificateTest : public ::testing::Test {
 protected:
-    FakeCliCertificatePlatform platform{Certificates::PlatformPkcs12()};
+    FakeCliCertificatePlatform platform{Certificates::PlatformUnderTest().PlatformPkcs12()};
     ScratchFolder scratch{"korvane-cli-certificate-"};
     ReleaseLog released = std::make_shared<std::vector<std::string>>();
 };
@@ -256,8 +257,8 @@ TEST_F(FromStoreTest, ThumbprintIgnoresColonsBlanksAndLetterCase) {
     }
     for (const Text& written : {thumbprint, withColons, withBlanks + u" ", lower}) {
         SCOPED_TRACE(Core::Base::Utf8FromUtf16(written));
-        platform.Store.push_back(Certificates::FixtureCertificate("ca"));
-        platform.Store.push_back(Certificates::FixtureCertificateWithKey("rsa-nonrep"));
+        platform.Store.push_back(Certificates::PlatformUnderTest().FixtureCertificate("ca"));
+        platform.Store.push_back(Certificates::PlatformUnderTest().FixtureCertificateWithKey("rsa-nonrep"));
         const auto found = CliCertificate::FromStore(platform, written, false);
         EXPECT_EQ(found.Origin(), CertificateOrigin::Store);
         EXPECT_EQ(Subjects(found), std::vector<Text>{u"Korvane Test Signer"});
@@ -270,7 +271,7 @@ TEST_F(FromStoreTest, UnknownOrHyphenatedThumbprintIsAUsageErrorThatRepeatsIt) {
     hyphenated.insert(2, u"-");
     const std::string written = Core::Base::Utf8FromUtf16(hyphenated);
     for (const std::string& thumbprint : {written, std::string("00 11")}) {
-        platform.Store.push_back(Certificates::FixtureCertificateWithKey("rsa-nonrep"));
+        platform.Store.push_back(Certificates::PlatformUnderTest().FixtureCertificateWithKey("rsa-nonrep"));
         try {
             (void)CliCertificate::FromStore(platform, Core::Base::Utf16FromUtf8(thumbprint), false);
             FAIL() << "found " << thumbprint;
@@ -281,9 +282,11 @@ TEST_F(FromStoreTest, UnknownOrHyphenatedThumbprintIsAUsageErrorThatRepeatsIt) {
 }
 
 TEST_F(FromStoreTest, FirstOfEqualThumbprintsIsTakenAndEveryOtherReleasedAtOnce) {
-    platform.Store.push_back(Tracked(Certificates::FixtureCertificate("ca"), "ca", released));
-    platform.Store.push_back(Tracked(Certificates::FixtureCertificateWithKey("rsa-nonrep"), "first", released));
-    platform.Store.push_back(Tracked(Certificates::FixtureCertificate("rsa-nonrep"), "second", released));
+    platform.Store.push_back(Tracked(Certificates::PlatformUnderTest().FixtureCertificate("ca"), "ca", released));
+    platform.Store.push_back(
+        Tracked(Certificates::PlatformUnderTest().FixtureCertificateWithKey("rsa-nonrep"), "first", released));
+    platform.Store.push_back(
+        Tracked(Certificates::PlatformUnderTest().FixtureCertificate("rsa-nonrep"), "second", released));
     {
         const auto found = CliCertificate::FromStore(platform, ThumbprintOf("rsa-nonrep"), false);
         EXPECT_TRUE(found.Leaf().HasAssociatedPrivateKey());
@@ -311,9 +314,10 @@ TEST_F(FromStoreTest, FullChainTakesWhatTheChainEngineFound) {
         SCOPED_TRACE(testCase.Name);
         released->clear();
         platform.Store.push_back(
-            Tracked(Certificates::FixtureCertificateWithKey("chain-leaf"), "chain-leaf", released));
+            Tracked(Certificates::PlatformUnderTest().FixtureCertificateWithKey("chain-leaf"), "chain-leaf", released));
         for (const auto& name : testCase.Found) {
-            platform.ChainFound.push_back(Tracked(Certificates::FixtureCertificate(name), name, released));
+            platform.ChainFound.push_back(
+                Tracked(Certificates::PlatformUnderTest().FixtureCertificate(name), name, released));
         }
         {
             const auto found = CliCertificate::FromStore(platform, leafThumbprint, true);

@@ -6,16 +6,22 @@ else()
   set(KORVANE_FIXTURES_PATH_FOR_TESTS ${KORVANE_FIXTURES_DIR})
 endif()
 
-# korvane_add_test(NAME SOURCES ... LIBS ... [DISPLAY] [NO_DISPLAY] [USER_STORE] [FIXTURES]): one GoogleTest
-# program registered with CTest. On the Windows target CTest runs it through the Wine emulator. DISPLAY marks
-# tests that need Xvfb, NO_DISPLAY those that must run without any display; USER_STORE those that seed or
-# list the prefix's personal certificate store, which take turns; FIXTURES makes the test certificates first
-# and passes their folder in the variable KORVANE_FIXTURES. LIBS names the rooms and test support the program
-# uses.
+# korvane_add_test(NAME SOURCES ... LIBS ... [PLATFORM] [DISPLAY] [NO_DISPLAY] [USER_STORE] [FIXTURES]): one
+# GoogleTest program registered with CTest. On the Windows target CTest runs it through the Wine emulator.
+# PLATFORM gives the program the main that installs the build's platform under test
+# (core/certificates/testing/TestCertificates.h). DISPLAY marks tests that need Xvfb, NO_DISPLAY those that
+# must run without any display; USER_STORE those that seed or list the prefix's personal certificate store,
+# which take turns; FIXTURES makes the test certificates first and passes their folder in the variable
+# KORVANE_FIXTURES. LIBS names the rooms and test support the program uses.
 function(korvane_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;NO_DISPLAY;FIXTURES;USER_STORE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PLATFORM;DISPLAY;NO_DISPLAY;FIXTURES;USER_STORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock korvane_test_main)
+  if(ARG_PLATFORM)
+    set(main korvane_test_platform)
+  else()
+    set(main korvane_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock ${main})
   if(WIN32)
     target_link_libraries(${name} PRIVATE korvane_windows_test_imports)
     # Under Wine the exit code is read as a Windows parent reads it (tools/wine-run.sh).

@@ -104,7 +104,8 @@ std::string TwoHashes() {
 class SignCommandTest : public ::testing::Test {
 protected:
     SignerData signer_;
-    Cli::Testing::FakeCliCertificatePlatform platform_{Core::Certificates::Testing::PlatformPkcs12()};
+    Cli::Testing::FakeCliCertificatePlatform platform_{
+        Core::Certificates::Testing::PlatformUnderTest().PlatformPkcs12()};
     Testing::FakeHttpTransportFactory transports_;
     std::shared_ptr<Core::Base::ManualTimeProvider> clock_ =
         std::make_shared<Core::Base::ManualTimeProvider>(std::chrono::system_clock::time_point(Now));

@@ -1,7 +1,6 @@
 #include "app/windows/NativeMessagingComposition.h"
 
 #include "app/NativeMessagingArguments.h"
-#include "app/windows/ApartmentJoiningOutput.h"
 #include "cli/windows/ProcessEnd.h"
 #include "core/base/ArgumentErrors.h"
 #include "core/host/OriginPolicy.h"
@@ -22,12 +21,10 @@ using Platform::Windows::HandleOutputStream;
 // The raw standard streams, opened once. They own no handle, and the process ends before static
 // destruction whenever the host's reader may still be blocked on the input or a write left behind on the
 // output. Without a standard input handle the input has ended before it began; without a standard output
-// handle the output fails at its first write. The host writes through HostOutput, which joins the
-// multithreaded apartment once the status frame is out.
+// handle the output fails at its first write.
 struct ProcessStreams {
     HandleInputStream Input = Platform::Windows::OpenStandardInput();
     HandleOutputStream Output = Platform::Windows::OpenStandardOutput();
-    ApartmentJoiningOutput HostOutput{Output};
 
     static ProcessStreams& Open() {
         static ProcessStreams streams;
@@ -62,7 +59,7 @@ int NativeMessagingComposition::RunAsync(const std::vector<Core::Base::Text>& ar
     ProcessStreams& streams = ProcessStreams::Open();
     std::unique_ptr<Core::Host::NativeMessagingHost> host;
     try {
-        host = Compose(args, &streams.Input, &streams.HostOutput);
+        host = Compose(args, &streams.Input, &streams.Output);
     } catch (const Core::Base::ArgumentException& refusal) {
         Core::Host::WriteDiagnosticLine(refusal.what());
         return 2;

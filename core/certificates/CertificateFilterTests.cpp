@@ -9,8 +9,7 @@ namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
 using namespace std::chrono_literals;
-using Testing::FixtureCertificate;
-using Testing::FixtureCertificateWithKey;
+using Testing::PlatformUnderTest;
 
 struct VerdictCase {
     const char* Fixture;
@@ -22,7 +21,8 @@ class CertificateVerdicts : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(CertificateVerdicts, FirstFailingCheckDecides) {
     const auto& c = GetParam();
-    const auto certificate = c.WithKey ? FixtureCertificateWithKey(c.Fixture) : FixtureCertificate(c.Fixture);
+    const auto certificate = c.WithKey ? PlatformUnderTest().FixtureCertificateWithKey(c.Fixture)
+                                       : PlatformUnderTest().FixtureCertificate(c.Fixture);
     EXPECT_EQ(CertificateFilter::Evaluate(certificate.get(), std::chrono::system_clock::now()), c.Expected);
 }
 
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CertificateVerdicts,
                                          VerdictCase{"bad-key-usage", true, CertificateRejection::Unreadable}));
 
 TEST(CertificateFilter, BothValidityBoundsAreInclusive) {
-    const auto certificate = FixtureCertificateWithKey("rsa-nonrep");
+    const auto certificate = PlatformUnderTest().FixtureCertificateWithKey("rsa-nonrep");
     const auto [notBefore, notAfter] = certificate->Validity();
     // The fixtures are valid from yesterday for ten years.
     EXPECT_LT(notBefore, std::chrono::system_clock::now());
@@ -64,7 +64,7 @@ TEST(CertificateFilter, FarValidityDatesKeepTheirExactInstant) {
         {"since-1650", sys_days(1650y / 1 / 1), sys_days(2090y / 1 / 1)},
     };
     for (const auto& c : cases) {
-        const auto certificate = FixtureCertificateWithKey(c.Fixture);
+        const auto certificate = PlatformUnderTest().FixtureCertificateWithKey(c.Fixture);
         const auto [notBefore, notAfter] = certificate->Validity();
         EXPECT_EQ(notBefore, c.NotBefore) << c.Fixture;
         EXPECT_EQ(notAfter, c.NotAfter) << c.Fixture;
@@ -93,11 +93,12 @@ TEST(CertificateFilter, ANullCertificateIsAnArgumentError) {
 }
 
 TEST(CertificateFilter, DisplayNames) {
-    const auto signer = FixtureCertificate("rsa-nonrep");
+    const auto signer = PlatformUnderTest().FixtureCertificate("rsa-nonrep");
     EXPECT_EQ(CertificateFilter::SubjectDisplayName(signer.get()), u"Korvane Test Signer");
     EXPECT_EQ(CertificateFilter::IssuerDisplayName(signer.get()), u"Korvane Test CA");
 
-    EXPECT_EQ(CertificateFilter::SubjectDisplayName(FixtureCertificate("rtl-subject").get()), u"Korvane \uFFFDgnp.exe");
+    EXPECT_EQ(CertificateFilter::SubjectDisplayName(PlatformUnderTest().FixtureCertificate("rtl-subject").get()),
+              u"Korvane \uFFFDgnp.exe");
 }
 
 // A simple name that is blank by the Unicode white-space set, which the C library's classification does
@@ -109,7 +110,9 @@ TEST(CertificateFilter, ABlankSimpleNameGivesTheDistinguishedName) {
         {"no-break-space-cn", u"CN=\u00A0\u2007, O=Korvane Test Org"},
     };
     for (const auto& [fixture, expected] : cases) {
-        EXPECT_EQ(CertificateFilter::SubjectDisplayName(FixtureCertificate(fixture).get()), expected) << fixture;
+        EXPECT_EQ(CertificateFilter::SubjectDisplayName(PlatformUnderTest().FixtureCertificate(fixture).get()),
+                  expected)
+            << fixture;
     }
 }
 

@@ -11,21 +11,21 @@
 namespace Korvane::Pallox::Core::Certificates {
 namespace {
 
-using Testing::FixtureCertificate;
+using Testing::PlatformUnderTest;
 
 // Distinct certificates made cheaply: the same DER with other bytes at the end of its signature.
 std::unique_ptr<ICertificate> Variant(unsigned number) {
     auto der = Tests::ReadFixture("rsa-nonrep.der");
     der[der.size() - 1] = static_cast<std::uint8_t>(number & 0xFFU);
     der[der.size() - 2] = static_cast<std::uint8_t>(number >> 8U);
-    return Testing::CertificateFromDer(der);
+    return Testing::PlatformUnderTest().CertificateFromDer(der);
 }
 
 TEST(CertificateSession, TheSameCertificateKeepsItsIdPerOrigin) {
     CertificateSession session;
-    auto first = FixtureCertificate("rsa-nonrep");
-    auto second = FixtureCertificate("rsa-nonrep");
-    auto fromFile = FixtureCertificate("rsa-nonrep");
+    auto first = PlatformUnderTest().FixtureCertificate("rsa-nonrep");
+    auto second = PlatformUnderTest().FixtureCertificate("rsa-nonrep");
+    auto fromFile = PlatformUnderTest().FixtureCertificate("rsa-nonrep");
 
     const auto id = session.Add(std::move(first), CertificateOrigin::Store);
     EXPECT_EQ(session.Add(std::move(second), CertificateOrigin::Store), id);
@@ -42,7 +42,7 @@ TEST(CertificateSession, TheSameCertificateKeepsItsIdPerOrigin) {
 
 TEST(CertificateSession, LookupsAreExact) {
     CertificateSession session;
-    const auto id = session.Add(FixtureCertificate("rsa-nonrep"), CertificateOrigin::Store);
+    const auto id = session.Add(PlatformUnderTest().FixtureCertificate("rsa-nonrep"), CertificateOrigin::Store);
     Base::Text otherCase = id;
     for (char16_t& unit : otherCase) {
         unit = (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
@@ -88,8 +88,8 @@ TEST(CertificateSession, AFullSessionRefusesNewcomersButKnowsItsOwn) {
 
 TEST(CertificateSession, DisposeLetsGoOfEveryCertificate) {
     CertificateSession session;
-    const auto kept = session.Add(FixtureCertificate("rsa-nonrep"), CertificateOrigin::Store);
-    const auto released = session.Add(FixtureCertificate("rsa-noku"), CertificateOrigin::File);
+    const auto kept = session.Add(PlatformUnderTest().FixtureCertificate("rsa-nonrep"), CertificateOrigin::Store);
+    const auto released = session.Add(PlatformUnderTest().FixtureCertificate("rsa-noku"), CertificateOrigin::File);
     const std::shared_ptr<const SessionCertificate> inUse = session.TryGet(kept);
     const std::weak_ptr<const SessionCertificate> other = session.TryGet(released);
 
@@ -101,7 +101,7 @@ TEST(CertificateSession, DisposeLetsGoOfEveryCertificate) {
     EXPECT_FALSE(inUse->Certificate->RawData().empty());
 
     session.Dispose();
-    auto late = FixtureCertificate("rsa-digsig");
+    auto late = PlatformUnderTest().FixtureCertificate("rsa-digsig");
     EXPECT_THROW(session.Add(std::move(late), CertificateOrigin::Store), Base::ObjectDisposedException);
     EXPECT_TRUE(late); // NOLINT(bugprone-use-after-move)
 }

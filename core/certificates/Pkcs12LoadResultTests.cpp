@@ -21,7 +21,7 @@ namespace {
 using namespace Testing;
 
 const IPkcs12Platform& Platform() {
-    static const auto platform = Testing::PlatformPkcs12();
+    static const auto platform = Testing::PlatformUnderTest().PlatformPkcs12();
     return *platform;
 }
 
@@ -229,8 +229,8 @@ ReplacedImport Returning(std::vector<std::pair<const char*, bool>> fixtures) {
         std::vector<std::unique_ptr<ICertificate>> certificates;
         certificates.reserve(fixtures.size());
         for (const auto& [name, withKey] : fixtures) {
-            certificates.push_back(withKey ? Testing::FixtureCertificateWithKey(name)
-                                           : Testing::FixtureCertificate(name));
+            certificates.push_back(withKey ? Testing::PlatformUnderTest().FixtureCertificateWithKey(name)
+                                           : Testing::PlatformUnderTest().FixtureCertificate(name));
         }
         return certificates;
     });

@@ -44,7 +44,7 @@ public:
         }
         std::vector<std::unique_ptr<Certificates::ICertificate>> copies;
         for (const auto& der : Ders) {
-            copies.push_back(Certificates::Testing::CertificateFromDer(der));
+            copies.push_back(Certificates::Testing::PlatformUnderTest().CertificateFromDer(der));
         }
         return copies;
     }
@@ -64,7 +64,7 @@ protected:
         };
         return std::make_unique<PalloxCommandProcessor>(
             std::make_shared<const OriginPolicy>(OriginPolicy::CreateOriginPolicy(false, std::nullopt, false)),
-            std::move(source), prompts_, Certificates::Testing::PlatformPkcs12(), options);
+            std::move(source), prompts_, Certificates::Testing::PlatformUnderTest().PlatformPkcs12(), options);
     }
 
     [[nodiscard]] Base::Completion<Protocol::Payload> Start(const std::string& payload, std::stop_token token = {}) {
@@ -125,7 +125,7 @@ public:
     }
     // A file there that exists but cannot be read, until Unlock.
     [[nodiscard]] Text Locked() {
-        unreadable_ = Certificates::Testing::MakeUnreadableFile(path_);
+        unreadable_ = Certificates::Testing::PlatformUnderTest().MakeUnreadableFile(path_);
         return unreadable_->Path().u16string();
     }
     void Unlock() { unreadable_.reset(); }
@@ -405,7 +405,7 @@ protected:
     }
 
     std::unique_ptr<Certificates::Testing::SeededStore> seeded_ =
-        Certificates::Testing::SeedStore(Tests::ReadFixture("password.p12"), Password);
+        Certificates::Testing::PlatformUnderTest().SeedStore(Tests::ReadFixture("password.p12"), Password);
 };
 
 TEST_F(StoreProcessorTest, AStoreCertificateKeepsItsIdAndDiffersFromTheSameCertificateFromAFile) {
@@ -525,7 +525,7 @@ TEST(PalloxCommandProcessor, RefusesMissingPartsByName) {
         std::make_shared<const OriginPolicy>(OriginPolicy::CreateOriginPolicy(false, std::nullopt, false));
     const auto source = std::make_shared<FixedSource>();
     const auto prompts = std::make_shared<ScriptedPrompts>();
-    const auto pkcs12 = Certificates::Testing::PlatformPkcs12();
+    const auto pkcs12 = Certificates::Testing::PlatformUnderTest().PlatformPkcs12();
     const auto paramName = [](const std::function<void()>& make) {
         try {
             make();

@@ -42,7 +42,7 @@ ValidatedSignRequest ThreeHashRequest() {
 class KeyedCertificate {
 public:
     explicit KeyedCertificate(const std::string& purpose)
-        : pair_(Certificates::Testing::NewSigningKeyPair("service-" + purpose)) {}
+        : pair_(Certificates::Testing::PlatformUnderTest().NewSigningKeyPair("service-" + purpose)) {}
 
     [[nodiscard]] std::shared_ptr<const SessionCertificate> Entry(CertificateOrigin origin, bool withKey = true) const {
         return std::make_shared<const SessionCertificate>(
@@ -103,8 +103,8 @@ TEST_F(SigningServiceTest, AFileCertificateSignsEveryHashInOrderWithoutASigningW
         EXPECT_EQ(result.Signatures[i].Id, request.Hashes[i].Id);
         std::vector<std::uint8_t> signature(256);
         ASSERT_EQ(DecodeBase64(result.Signatures[i].Signature, signature), 256U);
-        EXPECT_TRUE(Certificates::Testing::SignatureVerifies(certificate->Certificate->RawData(),
-                                                             request.Hashes[i].Hash, signature));
+        EXPECT_TRUE(Certificates::Testing::PlatformUnderTest().SignatureVerifies(certificate->Certificate->RawData(),
+                                                                                 request.Hashes[i].Hash, signature));
         const auto index = std::to_string(i + 1);
         Export("service-" + index + "-certificate.der", certificate->Certificate->RawData());
         Export("service-" + index + "-hash.bin", request.Hashes[i].Hash);
@@ -124,8 +124,8 @@ TEST_F(SigningServiceTest, AStoreCertificateSignsAllHashesUnderOneActivityClosed
     for (std::size_t i = 0; i < 3; ++i) {
         std::vector<std::uint8_t> signature(256);
         ASSERT_EQ(DecodeBase64(result.Signatures[i].Signature, signature), 256U);
-        EXPECT_TRUE(Certificates::Testing::SignatureVerifies(certificate->Certificate->RawData(),
-                                                             request.Hashes[i].Hash, signature));
+        EXPECT_TRUE(Certificates::Testing::PlatformUnderTest().SignatureVerifies(certificate->Certificate->RawData(),
+                                                                                 request.Hashes[i].Hash, signature));
     }
 
     const Prompts::SigningActivityRequest expected{u"https://sign.korvane.example", 3, u"en"};

@@ -71,32 +71,46 @@ FIRST_FRAME_LIBRARIES = {"korvane-pallox.exe", "kernelbase.dll", "kernel32.dll",
 
 
 def first_frame_libraries(wine, opts, checks):
-    with checks.case("libraries loaded before the first frame, and the apartment before the first answer"):
+    with checks.case("libraries loaded before the first frame, and the apartment only for a command that reaches "
+                     "the store"):
         # Wine's load trace and the frames on one pipe keep the order in which the host did both.
         process = subprocess.Popen(wine.command(opts.exe, CHROME_ARGS), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, env=dict(os.environ, WINEDEBUG="+loaddll"))
         status = frame(status_payload(opts))
+        listing = b'{"certificates":'
+        out, deadline = b"", time.monotonic() + ANSWER_BOUND
+
+        def read_until(done):
+            nonlocal out
+            while not done() and time.monotonic() < deadline:
+                if select.select([process.stdout], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                    chunk = os.read(process.stdout.fileno(), 65536)
+                    if not chunk:
+                        break
+                    out += chunk
+
         process.stdin.write(frame(request("status", opts.production_origin)))
         process.stdin.flush()
-        # The input stays open until the answer is out: its end would abandon the request.
-        out, deadline = b"", time.monotonic() + ANSWER_BOUND
-        while out.count(status) < 2 and time.monotonic() < deadline:
-            if select.select([process.stdout], [], [], max(0.0, deadline - time.monotonic()))[0]:
-                chunk = os.read(process.stdout.fileno(), 65536)
-                if not chunk:
-                    break
-                out += chunk
+        read_until(lambda: out.count(status) >= 2)
+        # The input stays open until the answers are out: its end would abandon the request.
+        process.stdin.write(frame(request("list-certificates", opts.production_origin)))
+        process.stdin.flush()
+        read_until(lambda: listing in out)
         process.stdin.close()
         out += process.stdout.read()
         process.wait()
         first = out.find(status)
         second = out.find(status, first + len(status))
-        checks.true("the status frame and the answer to status", 0 <= first < second, repr(out[-200:]))
-        loaded = [re.findall(rb'Loaded L"[^"]*?([^"\\]+)"', part) for part in (out[:first], out[first:second])]
-        before, between = ([name.decode().lower() for name in names] for names in loaded)
+        third = out.find(listing, second + len(status))
+        checks.true("the status frame, the answer to status and the listing", 0 <= first < second < third,
+                    repr(out[-200:]))
+        loaded = [re.findall(rb'Loaded L"[^"]*?([^"\\]+)"', part)
+                  for part in (out[:first], out[first:second], out[second:third])]
+        before, for_status, for_listing = ([name.decode().lower() for name in names] for names in loaded)
         checks.equal("before the first frame", sorted(set(before) - FIRST_FRAME_LIBRARIES), [])
-        checks.true("combase, for the apartment, after it and before the first answer", "combase.dll" in between,
-                    repr(between))
+        checks.true("no apartment for a status", "combase.dll" not in for_status, repr(for_status))
+        checks.true("combase, for the apartment, before the listing", "combase.dll" in for_listing,
+                    repr(for_listing))
 
 
 def extra_origins(wine, opts, checks):

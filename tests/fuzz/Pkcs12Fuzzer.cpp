@@ -7,6 +7,7 @@
 #include "core/certificates/Pkcs12Oids.h"
 #include "core/certificates/Pkcs12Structure.h"
 #include "core/certificates/testing/OpenSslPkcs12Platform.h"
+#include "core/certificates/testing/OpenSslTestPlatform.h"
 #include "core/certificates/testing/TestPkcs12Crypto.h"
 #include "tests/support/FixtureFiles.h"
 
@@ -163,6 +164,13 @@ bool PrepareAndCheck(std::span<const std::uint8_t> bytes, const SecretText* pass
 }
 
 } // namespace
+
+// The primitives the loader runs on are those of the OpenSSL stand-in.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    static Testing::OpenSslTestPlatform platform;
+    Testing::UsePlatform(platform);
+    return 0;
+}
 
 // Any bytes: the loader either prepares an import that keeps the properties above, answers a wrong
 // password, or refuses with its own error; the fixtures' password and the absent one are tried, and a

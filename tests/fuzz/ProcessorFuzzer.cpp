@@ -14,7 +14,7 @@
 #include "core/base/testing/ManualTimeProvider.h"
 #include "core/certificates/testing/FakeCertificate.h"
 #include "core/certificates/testing/OpenSslPkcs12Platform.h"
-#include "core/certificates/testing/TestCertificates.h"
+#include "core/certificates/testing/OpenSslTestPlatform.h"
 #include "core/host/PalloxCommandProcessor.h"
 #include "core/prompts/PromptUnavailableException.h"
 #include "tests/fuzz/support/Base64Model.h"
@@ -282,7 +282,7 @@ void CheckSignatures(const Json& arguments, const Json& answer, const std::vecto
         const bool verifies =
             signature &&
             (IsFakeEncoding(der) ? *signature == FakeSignature(*hash)
-                                 : Certificates::Testing::SignatureVerifies(
+                                 : Certificates::Testing::OpenSslTestPlatform().SignatureVerifies(
                                        der, std::span<const std::uint8_t, 32>(hash->data(), 32), *signature));
         if (!verifies) {
             Fail("a signature that does not verify", raw);

@@ -1,8 +1,8 @@
-// The test certificates of the native build: the OpenSSL stand-in for the platform.
+#include "core/certificates/testing/OpenSslTestPlatform.h"
+
 #include "core/certificates/testing/OpenSslCertificate.h"
 #include "core/certificates/testing/OpenSslPkcs12Platform.h"
 #include "core/certificates/testing/OpenSslRsaKey.h"
-#include "core/certificates/testing/TestCertificates.h"
 #include "tests/support/FixtureFiles.h"
 
 #include <openssl/err.h>
@@ -122,11 +122,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<ICertificate> CertificateFromDer(std::span<const std::uint8_t> der) {
+std::unique_ptr<ICertificate> OpenSslTestPlatform::CertificateFromDer(std::span<const std::uint8_t> der) const {
     return OpenSslCertificate::FromDer(der);
 }
 
-std::unique_ptr<ICertificate> FixtureCertificate(const std::string& name) {
+std::unique_ptr<ICertificate> OpenSslTestPlatform::FixtureCertificate(const std::string& name) const {
     auto certificate = OpenSslCertificate::FromDer(Tests::ReadFixture(name + ".der"));
     if (!certificate) {
         throw std::runtime_error("unreadable fixture " + name);
@@ -134,7 +134,7 @@ std::unique_ptr<ICertificate> FixtureCertificate(const std::string& name) {
     return certificate;
 }
 
-std::unique_ptr<ICertificate> FixtureCertificateWithKey(const std::string& name) {
+std::unique_ptr<ICertificate> OpenSslTestPlatform::FixtureCertificateWithKey(const std::string& name) const {
     auto slot = std::make_shared<KeySlot>();
     slot->Key = FixtureKey(name);
     auto certificate = OpenSslCertificate::FromDer(Tests::ReadFixture(name + ".der"), std::move(slot));
@@ -144,8 +144,9 @@ std::unique_ptr<ICertificate> FixtureCertificateWithKey(const std::string& name)
     return certificate;
 }
 
-bool SignatureVerifies(std::span<const std::uint8_t> certificateDer, std::span<const std::uint8_t, 32> sha256Hash,
-                       std::span<const std::uint8_t> signature) {
+bool OpenSslTestPlatform::SignatureVerifies(std::span<const std::uint8_t> certificateDer,
+                                            std::span<const std::uint8_t, 32> sha256Hash,
+                                            std::span<const std::uint8_t> signature) const {
     const unsigned char* read = certificateDer.data();
     const X509Ptr certificate(d2i_X509(nullptr, &read, static_cast<long>(certificateDer.size())));
     if (!certificate) {
@@ -164,16 +165,17 @@ bool SignatureVerifies(std::span<const std::uint8_t> certificateDer, std::span<c
     return verifies;
 }
 
-std::shared_ptr<const IPkcs12Platform> PlatformPkcs12() {
+std::shared_ptr<const IPkcs12Platform> OpenSslTestPlatform::PlatformPkcs12() const {
     static const auto platform = std::make_shared<const OpenSslPkcs12Platform>();
     return platform;
 }
 
-std::unique_ptr<SigningKeyPair> NewSigningKeyPair(const std::string& /*purpose*/) {
+std::unique_ptr<SigningKeyPair> OpenSslTestPlatform::NewSigningKeyPair(const std::string& /*purpose*/) const {
     return std::make_unique<OpenSslKeyPair>();
 }
 
-std::unique_ptr<SeededStore> SeedStore(std::span<const std::uint8_t> pfx, std::u16string_view password) {
+std::unique_ptr<SeededStore> OpenSslTestPlatform::SeedStore(std::span<const std::uint8_t> pfx,
+                                                            std::u16string_view password) const {
     const Base::SecretText secret(std::span<const char16_t>(password.data(), password.size()));
     for (const auto& certificate : OpenSslPkcs12Platform().ImportPfx(pfx, &secret)) {
         const auto& read = dynamic_cast<const OpenSslCertificate&>(*certificate);
@@ -185,7 +187,7 @@ std::unique_ptr<SeededStore> SeedStore(std::span<const std::uint8_t> pfx, std::u
     throw std::runtime_error("the PFX has no key-bearing certificate");
 }
 
-std::unique_ptr<UnreadableFile> MakeUnreadableFile(const std::filesystem::path& folder) {
+std::unique_ptr<UnreadableFile> OpenSslTestPlatform::MakeUnreadableFile(const std::filesystem::path& folder) const {
     return std::make_unique<LoopingLink>(folder / "looping.p12");
 }
 

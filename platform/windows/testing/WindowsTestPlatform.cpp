@@ -1,5 +1,5 @@
-// The test certificates of the Windows build: the real CryptoAPI/CNG implementations.
-#include "core/certificates/testing/TestCertificates.h"
+#include "platform/windows/testing/WindowsTestPlatform.h"
+
 #include "platform/win32/PlatformErrors.h"
 #include "platform/win32/UniqueHandles.h"
 #include "platform/windows/crypto/CryptoApiCertificate.h"
@@ -13,7 +13,15 @@
 #include <stdexcept>
 #include <vector>
 
-namespace Korvane::Pallox::Core::Certificates::Testing {
+namespace Korvane::Pallox::Platform::Windows::Testing {
+
+using Core::Certificates::ICertificate;
+using Core::Certificates::ICertificateSource;
+using Core::Certificates::IPkcs12Platform;
+using Core::Certificates::Testing::SeededStore;
+using Core::Certificates::Testing::SigningKeyPair;
+using Core::Certificates::Testing::UnreadableFile;
+
 namespace {
 
 using Platform::Win32::ThrowLastErrorIf;
@@ -93,23 +101,24 @@ private:
 
 } // namespace
 
-std::unique_ptr<ICertificate> CertificateFromDer(std::span<const std::uint8_t> der) {
+std::unique_ptr<ICertificate> WindowsTestPlatform::CertificateFromDer(std::span<const std::uint8_t> der) const {
     return CryptoApiCertificate::FromDer(der);
 }
 
-std::unique_ptr<ICertificate> FixtureCertificate(const std::string& name) {
+std::unique_ptr<ICertificate> WindowsTestPlatform::FixtureCertificate(const std::string& name) const {
     return ReadFixtureCertificate(name);
 }
 
-std::unique_ptr<ICertificate> FixtureCertificateWithKey(const std::string& name) {
+std::unique_ptr<ICertificate> WindowsTestPlatform::FixtureCertificateWithKey(const std::string& name) const {
     auto certificate = ReadFixtureCertificate(name);
     AssociateUnopenedKey(*certificate);
     return certificate;
 }
 
 // Through the legacy CryptoAPI provider, apart from the CNG calls the product verifies with.
-bool SignatureVerifies(std::span<const std::uint8_t> certificateDer, std::span<const std::uint8_t, 32> sha256Hash,
-                       std::span<const std::uint8_t> signature) {
+bool WindowsTestPlatform::SignatureVerifies(std::span<const std::uint8_t> certificateDer,
+                                            std::span<const std::uint8_t, 32> sha256Hash,
+                                            std::span<const std::uint8_t> signature) const {
     const Platform::Win32::UniqueCertContext certificate(CertCreateCertificateContext(
         X509_ASN_ENCODING, certificateDer.data(), static_cast<DWORD>(certificateDer.size())));
     ThrowLastErrorIf(!certificate, "CertCreateCertificateContext");
@@ -133,21 +142,22 @@ bool SignatureVerifies(std::span<const std::uint8_t> certificateDer, std::span<c
                                  0) != FALSE;
 }
 
-std::shared_ptr<const IPkcs12Platform> PlatformPkcs12() {
+std::shared_ptr<const IPkcs12Platform> WindowsTestPlatform::PlatformPkcs12() const {
     static const auto platform = std::make_shared<const Platform::Windows::WindowsPkcs12Platform>();
     return platform;
 }
 
-std::unique_ptr<SigningKeyPair> NewSigningKeyPair(const std::string& purpose) {
+std::unique_ptr<SigningKeyPair> WindowsTestPlatform::NewSigningKeyPair(const std::string& purpose) const {
     return std::make_unique<ContainerKeyPair>(purpose);
 }
 
-std::unique_ptr<SeededStore> SeedStore(std::span<const std::uint8_t> pfx, std::u16string_view password) {
+std::unique_ptr<SeededStore> WindowsTestPlatform::SeedStore(std::span<const std::uint8_t> pfx,
+                                                            std::u16string_view password) const {
     return std::make_unique<UserStore>(pfx, password);
 }
 
-std::unique_ptr<UnreadableFile> MakeUnreadableFile(const std::filesystem::path& folder) {
+std::unique_ptr<UnreadableFile> WindowsTestPlatform::MakeUnreadableFile(const std::filesystem::path& folder) const {
     return std::make_unique<LockedFile>(folder / "locked.p12");
 }
 
-} // namespace Korvane::Pallox::Core::Certificates::Testing
+} // namespace Korvane::Pallox::Platform::Windows::Testing
