@@ -1,7 +1,5 @@
 #include "core/host/BufferedInput.h"
 
-#include "core/base/ArgumentErrors.h"
-
 #include <algorithm>
 
 namespace Korvane::Pallox::Core::Host {
