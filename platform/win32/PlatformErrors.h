@@ -56,57 +56,41 @@ struct StatusFailure {
 };
 
 // An HRESULT or a SECURITY_STATUS: fails when negative.
-template <typename Report>
-void ThrowIfFailed(HRESULT result, const char* call, const Report& report,
+template <typename Report = CryptographicFailure>
+void ThrowIfFailed(HRESULT result, const char* call, const Report& report = Report{},
                    std::source_location where = std::source_location::current()) {
     if (FAILED(result)) {
         report.Raise(PlatformFailure::Of(PlatformCodeKind::HResult, call, static_cast<std::uint32_t>(result), where));
     }
 }
-template <typename Report = CryptographicFailure>
-void ThrowIfFailed(HRESULT result, const char* call, std::source_location where = std::source_location::current()) {
-    ThrowIfFailed(result, call, Report{}, where);
-}
 
 // An NTSTATUS (BCrypt): fails when negative.
-template <typename Report>
-void ThrowIfNtFailed(LONG status, const char* call, const Report& report,
+template <typename Report = CryptographicFailure>
+void ThrowIfNtFailed(LONG status, const char* call, const Report& report = Report{},
                      std::source_location where = std::source_location::current()) {
     if (status < 0) {
         report.Raise(PlatformFailure::Of(PlatformCodeKind::NtStatus, call, static_cast<std::uint32_t>(status), where));
     }
 }
-template <typename Report = CryptographicFailure>
-void ThrowIfNtFailed(LONG status, const char* call, std::source_location where = std::source_location::current()) {
-    ThrowIfNtFailed(status, call, Report{}, where);
-}
 
 // A Win32 call that reports through the thread's last error: fails when failed is true, with the last
 // error read at once.
-template <typename Report>
-void ThrowLastErrorIf(bool failed, const char* call, const Report& report,
+template <typename Report = CryptographicFailure>
+void ThrowLastErrorIf(bool failed, const char* call, const Report& report = Report{},
                       std::source_location where = std::source_location::current()) {
     if (failed) {
         const DWORD error = GetLastError();
         report.Raise(PlatformFailure::Of(PlatformCodeKind::Win32, call, error, where));
     }
 }
-template <typename Report = CryptographicFailure>
-void ThrowLastErrorIf(bool failed, const char* call, std::source_location where = std::source_location::current()) {
-    ThrowLastErrorIf(failed, call, Report{}, where);
-}
 
 // A Win32 error code that the call returns (the registry's LSTATUS): fails unless it is ERROR_SUCCESS.
-template <typename Report>
-void ThrowIfWin32Error(LONG error, const char* call, const Report& report,
+template <typename Report = CryptographicFailure>
+void ThrowIfWin32Error(LONG error, const char* call, const Report& report = Report{},
                        std::source_location where = std::source_location::current()) {
     if (error != ERROR_SUCCESS) {
         report.Raise(PlatformFailure::Of(PlatformCodeKind::Win32, call, static_cast<std::uint32_t>(error), where));
     }
-}
-template <typename Report = CryptographicFailure>
-void ThrowIfWin32Error(LONG error, const char* call, std::source_location where = std::source_location::current()) {
-    ThrowIfWin32Error(error, call, Report{}, where);
 }
 
 } // namespace Korvane::Pallox::Platform::Win32

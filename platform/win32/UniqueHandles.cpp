@@ -16,22 +16,14 @@ void HandleRelease::BCryptAlgorithm(BCRYPT_ALG_HANDLE algorithm) noexcept {
     Quietly([algorithm] { return BCryptMethods::BCryptCloseAlgorithmProvider(algorithm, 0); });
 }
 
+// Without user32 no icon was ever made; nothing is left to destroy.
 void HandleRelease::Icon(HICON icon) noexcept {
-    try {
-        NativeMethods::DestroyIcon(icon);
-    } catch (...) {
-        // Without user32 no icon was ever made; nothing is left to destroy.
-        return;
-    }
+    Quietly([icon] { return NativeMethods::DestroyIcon(icon); });
 }
 
+// Without gdi32 no object was ever made.
 void HandleRelease::GdiObject(HGDIOBJ object) noexcept {
-    try {
-        NativeMethods::DeleteObject(object);
-    } catch (...) {
-        // Without gdi32 no object was ever made.
-        return;
-    }
+    Quietly([object] { return NativeMethods::DeleteObject(object); });
 }
 
 void HandleRelease::ComApartment(bool /*entered*/) noexcept {
