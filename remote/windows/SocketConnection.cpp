@@ -1,6 +1,7 @@
 #include "remote/windows/SocketConnection.h"
 
 #include "core/base/ArgumentErrors.h"
+#include "platform/win32/WideText.h"
 #include "remote/windows/WinsockMethods.h"
 
 #include <string>
@@ -52,8 +53,8 @@ SocketConnection::SocketConnection(const Core::Base::Text& host, std::uint16_t p
     UniqueAddresses addresses;
     const std::wstring service = std::to_wstring(port);
     Platform::Win32::ThrowIfWin32Error(
-        Winsock::GetAddrInfoW(reinterpret_cast<const wchar_t*>(host.c_str()), service.c_str(), &hints, addresses.put()),
-        "GetAddrInfoW", bounds_.Failures);
+        Winsock::GetAddrInfoW(Platform::Win32::AsWide(host), service.c_str(), &hints, addresses.put()), "GetAddrInfoW",
+        bounds_.Failures);
     int error = WSAHOST_NOT_FOUND;
     for (const ADDRINFOW* address = addresses.get(); address != nullptr; address = address->ai_next) {
         socket_.reset(Winsock::socket(address->ai_family, address->ai_socktype, address->ai_protocol));

@@ -1,6 +1,7 @@
 #include "remote/windows/WinHttpTransport.h"
 
 #include "core/base/LossyUtf8.h"
+#include "platform/win32/WideText.h"
 #include "remote/windows/ServerCertificateProbe.h"
 #include "remote/windows/WinHttpFailure.h"
 #include "remote/windows/WinHttpMethods.h"
@@ -69,8 +70,8 @@ WinHttpTransport::WinHttpTransport(const Remote::HttpTransportSettings& settings
 }
 
 UniqueInternetHandle WinHttpTransport::Connect(const HttpOrigin& origin) const {
-    UniqueInternetHandle connection(WinHttpMethods::WinHttpConnect(
-        session_.get(), reinterpret_cast<const wchar_t*>(origin.Host.c_str()), origin.Port, 0));
+    UniqueInternetHandle connection(
+        WinHttpMethods::WinHttpConnect(session_.get(), Platform::Win32::AsWide(origin.Host), origin.Port, 0));
     Platform::Win32::ThrowLastErrorIf(
         !connection, "WinHttpConnect",
         WinHttpFailure{"não foi possível preparar a ligação a " + Core::Base::Utf8FromUtf16(origin.Host)});
