@@ -1,5 +1,6 @@
 #include "registration/GeneratedFiles.h"
 
+#include "cli/PathText.h"
 #include "core/base/ArgumentErrors.h"
 #include "registration/LocalFileSystem.h"
 
@@ -12,20 +13,12 @@ namespace Korvane::Pallox::Registration {
 namespace {
 
 namespace fs = std::filesystem;
+using Cli::PathFromText;
+using Cli::TextFromPath;
 using Core::Base::IOException;
 using Core::Base::Text;
 using Core::Base::TextView;
 using Core::Base::Utf8FromUtf16;
-
-fs::path PathOf(TextView text) {
-    const std::string utf8 = Utf8FromUtf16(text);
-    return {std::u8string(utf8.begin(), utf8.end())};
-}
-
-Text TextOf(const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return Core::Base::Utf16FromUtf8(std::string(utf8.begin(), utf8.end()));
-}
 
 [[noreturn]] void Fail(std::string_view action, TextView path, const std::error_code& error) {
     throw IOException(std::string(action) + " " + Utf8FromUtf16(path) + ": " + error.message());
@@ -47,11 +40,11 @@ void GeneratedFiles::CreateFolder(TextView folder) {
     if (!full) {
         Fail("não foi possível criar a pasta", folder, std::make_error_code(std::errc::invalid_argument));
     }
-    CreateFolderAt(PathOf(*full), folder);
+    CreateFolderAt(PathFromText(*full), folder);
 }
 
 void GeneratedFiles::CreateParentFolder(TextView filePath) {
-    CreateFolder(TextOf(PathOf(filePath).parent_path()));
+    CreateFolder(TextFromPath(PathFromText(filePath).parent_path()));
 }
 
 void GeneratedFiles::Write(TextView filePath, TextView text) {
@@ -59,7 +52,7 @@ void GeneratedFiles::Write(TextView filePath, TextView text) {
 }
 
 void GeneratedFiles::DeleteIfPresent(TextView filePath) {
-    const fs::path path = PathOf(filePath);
+    const fs::path path = PathFromText(filePath);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     // A folder where the file would be is not the file; it stays, like anything else beside it.

@@ -83,10 +83,16 @@ def program_run(opts, port):
                       "--code", SIGN_CODE, "--yes"], environment)
 
 
-def step_of(entry, confirmed):
-    step = {"/api/Sign/document": 1, "/api/Sign/initiate": 2, "/api/Sign/confirm": 5,
-            "/api/Sign/document/submit": 7}.get(entry["path"])
-    return step if step is not None else (6 if confirmed else 3)
+def with_steps(recorded):
+    """Each recorded request with the step that sent it: the job's status polls are step 3's before the
+    confirmation and step 6's after it."""
+    confirmed = False
+    for entry in recorded:
+        step = {"/api/Sign/document": 1, "/api/Sign/initiate": 2, "/api/Sign/confirm": 5,
+                "/api/Sign/document/submit": 7}.get(entry["path"])
+        step = step if step is not None else (6 if confirmed else 3)
+        confirmed = confirmed or step == 5
+        yield step, entry
 
 
 def baseline_script(opts, port, recorded):
@@ -98,10 +104,8 @@ def baseline_script(opts, port, recorded):
         password = f.read().strip()
     lines = ["server localhost %d" % port, "certificate " + certificate.hex(),
              "p12 " + windows_path(os.path.join(opts.fixtures, "password.p12")), "password " + password]
-    step, confirmed = 0, False
-    for entry in recorded:
-        entry_step = step_of(entry, confirmed)
-        confirmed = confirmed or entry_step == 5
+    step = 0
+    for entry_step, entry in recorded:
         if entry_step == 5 and step < 4:
             lines += ["step 4"] + ["sign " + value.hex() for value in HASHES]
         if entry_step != step:
@@ -115,12 +119,9 @@ def baseline_script(opts, port, recorded):
 
 
 def recorded_requests():
-    recorded = [entry for entry in control("requests", None) if entry["server"] == "localhost"]
-    steps = []
-    confirmed = False
-    for entry in recorded:
-        steps.append(step_of(entry, confirmed))
-        confirmed = confirmed or steps[-1] == 5
+    """The program's requests to the double, each with its step."""
+    recorded = list(with_steps(entry for entry in control("requests", None) if entry["server"] == "localhost"))
+    steps = [step for step, _ in recorded]
     if sorted(set(steps)) != [1, 2, 3, 5, 6, 7]:
         raise RuntimeError("the program's requests were not those of one whole sign: %s" % steps)
     return recorded
